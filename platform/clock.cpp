@@ -1,0 +1,5 @@
+#include "platform/clock.h"
+
+QDateTime SystemClock::LocalNow() const {
+    return QDateTime::currentDateTime();
+}

@@ -1,0 +1,70 @@
+#include "platform/cp1251.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+// The characters of bytes 0x80..0xFF; 0xC0..0xFF are А..я in order.
+constexpr std::array<char16_t, 128> kHighHalf = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 80
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 88
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 98 (0x98 unassigned)
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // A0
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // A8
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // B0
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,  // B8
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,  // C0
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,  // C8
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,  // D0
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,  // D8
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,  // E0
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,  // E8
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,  // F0
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
+};
+
+// The reverse table covers every code unit up to the highest one in the table (U+2122), so that
+// encoding is one look-up per character; 0 means "no byte" (U+0000 is handled as ASCII).
+constexpr char16_t kReverseEnd = 0x2123;
+
+constexpr std::array<std::uint8_t, kReverseEnd> MakeReverse() {
+    std::array<std::uint8_t, kReverseEnd> reverse{};
+    for (int i = 0; i < 128; ++i) {
+        const char16_t c = kHighHalf[i];
+        if (c < kReverseEnd) reverse[c] = static_cast<std::uint8_t>(0x80 + i);
+    }
+    return reverse;
+}
+
+constexpr std::array<std::uint8_t, kReverseEnd> kReverse = MakeReverse();
+
+}  // namespace
+
+QByteArray EncodeCp1251(QStringView text) {
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            bytes.append(static_cast<char>(c));
+            continue;
+        }
+        // A character beyond the BMP is one '?', not one per half of its surrogate pair.
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+        const std::uint8_t b = c < kReverseEnd ? kReverse[c] : 0;
+        bytes.append(b != 0 ? static_cast<char>(b) : '?');
+    }
+    return bytes;
+}
+
+QString DecodeCp1251(QByteArrayView bytes) {
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        out[i] = QChar(b < 0x80 ? char16_t(b) : kHighHalf[b - 0x80]);
+    }
+    return text;
+}
