@@ -15,6 +15,9 @@ class TestProgression : public QObject {
     void answerMovesTheRun();
     void taskIsShownByItsKind_data();
     void taskIsShownByItsKind();
+    void instructionTexts_data();
+    void instructionTexts();
+    void displayShufflesBehindANumberTaskToo();
     void resetHidesEveryRow();
     void keepOrderHoldsForOneTaskOnly();
     void studentLineHeadsTheFirstPositionOnly();
@@ -144,6 +147,56 @@ void TestProgression::taskIsShownByItsKind() {
     QCOMPARE(screen.edits[1].visible, numberField);
     QCOMPARE(screen.edits[1].text, QStringLiteral(" "));
     QVERIFY(!screen.edits[2].visible && !screen.labels[1].visible && !screen.labels[2].visible);
+}
+
+void TestProgression::instructionTexts_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<int>("doubleSpaces");
+    QTest::newRow("several") << int(ansSeveral) << "Укажыце ўсе найбольш"
+                             << "клавішу \"Tab\"." << 2;
+    // The quotation mark after "Далей" is never closed in this one.
+    QTest::newRow("one")
+        << int(ansOne) << "Укажыце адзін найбольш падыходзячы адказ і націсніце кнопку \"Далей. Пры"
+        << "клавішу \"Tab\"." << 3;
+    QTest::newRow("number")
+        << int(ansNumber) << "Набярыце патрэбны лік"
+        << "парадку сімвалам \"е\"). Для вяртання ў поле адказу выкарыстоўвайце клавішу Tab." << 0;
+    QTest::newRow("two numbers") << int(ansTwoNumbers) << "У кожным полі"
+                                 << "(незалежна ад знаку перад ім)" << 0;
+}
+
+void TestProgression::instructionTexts() {
+    QFETCH(int, kind);
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    const QString text = InstructionText(TAnswerKind(kind));
+    QVERIFY2(text.startsWith(start), qPrintable(text));
+    QVERIFY2(text.endsWith(end), qPrintable(text));
+    QTEST(int(text.count(QStringLiteral("  "))), "doubleSpaces");
+    // Cyrillic letters only, apart from the key names.
+    QString rest = text;
+    rest.remove(QStringLiteral("Enter")).remove(QStringLiteral("Tab"));
+    for (QChar c : rest)
+        QVERIFY2(c.unicode() < u'A' || c.unicode() > u'z' || !c.isLetter(), qPrintable(rest));
+}
+
+void TestProgression::displayShufflesBehindANumberTaskToo() {
+    // The display shuffles the option order even for a number task, over the option count the
+    // last choice task left: the draws of a run depend on it.
+    TEngineRig<ScriptedRandom> rig;
+    const int rotation[] = {0, 1, 0, 2, 0, 1, 1, 2, 1, 0, 0, 2};  // gives 3 1 2
+    for (int d : rotation) rig.random.Expect(3, d);
+    rig.Begin(3, 0);  // ammeter symbol: one of 3
+    QVERIFY(rig.random.AllDrawn());
+    QCOMPARE(rig.engine.sheet.optionOrder[1], uint8_t(3));
+    for (int d : rotation) rig.random.Expect(3, d);
+    rig.AnswerRight();
+    rig.engine.EvaluateAnswer();  // scale division: a number
+    QCOMPARE(rig.engine.sheet.answerKind, ansNumber);
+    QCOMPARE(rig.engine.sheet.optionCount, 3);
+    QVERIFY(rig.random.AllDrawn());
 }
 
 void TestProgression::resetHidesEveryRow() {
