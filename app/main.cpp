@@ -2,6 +2,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QShortcut>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,8 @@ int main(int argc, char* argv[]) {
     title.setAlignment(Qt::AlignCenter);
     title.setWindowFlag(Qt::FramelessWindowHint);
     title.setGeometry(QGuiApplication::primaryScreen()->geometry());
+    QShortcut quit(QKeySequence(Qt::Key_Escape), &title);
+    QObject::connect(&quit, &QShortcut::activated, &app, &QApplication::quit);
     title.show();
     return app.exec();
 }
