@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QColor>
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // Which of the two sets of option rows.
@@ -41,6 +43,10 @@ class ITestScreen {
     // The illustration Image2: its canvas is as large as the control. After drawing on it the
     // engine and the generators call IllustrationChanged so that the screen repaints it.
     virtual QImage& IllustrationCanvas() = 0;
+    // The size of the control itself, on which task pictures are centred.
+    virtual QSize IllustrationSize() const = 0;
+    // Panel3, the frame around the illustration.
+    virtual void SetIllustrationPanelColor(const QColor& color) = 0;
     virtual void SetIllustrationVisible(bool visible) = 0;
     virtual void IllustrationChanged() = 0;
 

@@ -134,6 +134,10 @@ class FakeScreen final : public ITestScreen {
     }
     void ShowTimeLeft(int left) override { timeLeft = left; }
     QImage& IllustrationCanvas() override { return canvas; }
+    QSize IllustrationSize() const override {
+        return controlSize.isValid() ? controlSize : canvas.size();
+    }
+    void SetIllustrationPanelColor(const QColor& color) override { panelColor = color; }
     void SetIllustrationVisible(bool visible) override { illustrationVisible = visible; }
     void IllustrationChanged() override { ++illustrationChanges; }
     TQuestionAnswer Ask(const QString& text, TQuestionButtons buttons) override {
@@ -167,6 +171,8 @@ class FakeScreen final : public ITestScreen {
     std::array<int, 3> progress{};
     int timeLeft = -1;
     QImage canvas;
+    QSize controlSize;  // the canvas's size unless set
+    QColor panelColor;
     bool illustrationVisible = false;
     int illustrationChanges = 0;
     QStringList questions;

@@ -1,0 +1,9 @@
+#include "tasks/generators.h"
+
+// Placeholder until written.
+void MakeCircuitSymbolTask(TTaskContext& c) {
+    c.run.level = 0;
+}
+void MakeCurrentEffectsTask(TTaskContext& c) {
+    c.run.level = 0;
+}
