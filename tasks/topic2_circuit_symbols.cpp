@@ -1,9 +1,62 @@
-#include "tasks/generators.h"
+#include <algorithm>
 
-// Placeholder until written.
+#include "tasks/generators.h"
+#include "tasks/task_contract.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+// The elements by pick1: 1 resistor, 2 lamp, 3 electric bell, 4 electric motor, 5 current source.
+
 void MakeCircuitSymbolTask(TTaskContext& c) {
-    c.run.level = 0;
+    static constexpr const char16_t* kPictures[] = {u"2_1A", u"2_1B", u"2_1C", u"2_1D", u"2_1E"};
+    TTaskSheet& s = c.sheet;
+    s.pick1 = static_cast<uint8_t>(1 + c.random.Draw(5));
+    ShowTaskPicture(c, kPictures[s.pick1 - 1]);
+    s.taskText =
+        u"Укажыце назву часткі электрычнага ланцуга, умоўнае абазначэнне якой паказана на малюнку."_s;
+    s.options[1] = u"Рэзістар"_s;
+    s.options[2] = u"Лямпа"_s;
+    s.options[3] = u"Электразванок"_s;
+    s.options[4] = u"Электрарухавік"_s;
+    s.options[5] = u"Крыніца току"_s;
+    s.options[6] = u"Ключ"_s;
+    s.options[7] = u"Такое абазначэнне мне не вядомае"_s;
+    s.optionCount = 7;
+    FillOptionPoints(s, 7, 0);
+    s.taskPoints = 2;
+    s.followUpPoints = 4;
+    s.optionPoints[s.pick1] = 2;
+    s.keepOrder = false;
+    s.answerKind = ansOne;
+    c.run.level = 3;
 }
+
 void MakeCurrentEffectsTask(TTaskContext& c) {
+    static constexpr const char16_t* kGenitive[] = {u"рэзістара", u"электралямпы", u"электразванка",
+                                                    u"электрарухавіка", u"крыніцы току"};
+    TTaskSheet& s = c.sheet;
+    const int element = std::clamp<int>(s.pick1, 1, 5);
+    s.phrase1 = QString::fromUtf16(kGenitive[element - 1]);
+    s.taskText = u"На малюнку паказана абазначэнне "_s + s.phrase1 + u". "_s +
+                 u"Якія дзеянні току найбольш яскрава праяўляюцца пры яго "_s +
+                 u"праходжанні праз гэтую частку ланцуга?"_s;
+    s.options[1] = u"Цеплавое."_s;
+    s.options[2] = u"Магнітнае."_s;
+    s.options[3] = u"Хімічнае."_s;
+    s.optionCount = 3;
+    s.taskPoints = 4;
+    // A mark where none belongs costs 2 points; the thermal effect is always there.
+    FillOptionPoints(s, 3, -2);
+    if (element <= 2) {
+        s.optionPoints[1] = s.taskPoints;
+    } else if (element <= 4) {
+        s.optionPoints[2] = static_cast<int8_t>(s.taskPoints - 1);
+        s.optionPoints[1] = 1;
+    } else {
+        s.optionPoints[3] = static_cast<int8_t>(s.taskPoints - 1);
+        s.optionPoints[1] = 1;
+    }
+    s.keepOrder = false;
+    s.answerKind = ansSeveral;
     c.run.level = 0;
 }
