@@ -1,51 +1,70 @@
 #include "resources/task_pictures.h"
 
-#include <QHash>
+#include <array>
+#include <functional>
 
-// Placeholder artwork of the right sizes until the pictures are painted.
+#include "resources/picture_painters.h"
+
 namespace {
 
-struct TPictureSize {
+struct TCatalogueEntry {
     const char16_t* name;
-    int width;
-    int height;
+    std::function<QImage()> paint;
 };
 
-constexpr TPictureSize kSizes[] = {
-    {u"1_1L", 90, 100},  {u"1_1R", 90, 100},  {u"1_2L", 180, 160}, {u"1_2R", 180, 160},
-    {u"2_1A", 180, 90},  {u"2_1B", 180, 90},  {u"2_1C", 180, 90},  {u"2_1D", 180, 90},
-    {u"2_1E", 180, 90},  {u"3_1A", 180, 90},  {u"3_1V", 180, 90},  {u"3_2A", 230, 200},
-    {u"3_2B", 230, 200}, {u"3_2C", 230, 200}, {u"3_2D", 230, 200}, {u"4_1A", 230, 200},
-    {u"4_1B", 230, 200}, {u"4_1C", 230, 200}, {u"4_1D", 230, 200}, {u"8_1A", 244, 280},
-    {u"8_1B", 244, 280},
-};
+// Amperes per volt of the conductors I, II and III.
+constexpr std::array<double, 3> kSlopesA = {2, 1, 0.5};
+constexpr std::array<double, 3> kSlopesB = {1.0 / 3, 2.0 / 3, 4.0 / 3};
 
-const QHash<QString, QImage>& Pictures() {
-    static const QHash<QString, QImage> pictures = [] {
-        QHash<QString, QImage> all;
-        for (const TPictureSize& s : kSizes) {
-            QImage image(s.width, s.height, QImage::Format_Mono);
-            image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-            image.fill(0);
-            all.insert(QString::fromUtf16(s.name), image);
-        }
-        return all;
-    }();
-    return pictures;
+const std::array<TCatalogueEntry, 21>& Catalogue() {
+    static const std::array<TCatalogueEntry, 21> catalogue = {{
+        {u"1_1L", [] { return PaintCellSymbol(true); }},
+        {u"1_1R", [] { return PaintCellSymbol(false); }},
+        {u"1_2L", [] { return PaintThreeResistorCircuit(true); }},
+        {u"1_2R", [] { return PaintThreeResistorCircuit(false); }},
+        {u"2_1A", PaintResistorSymbol},
+        {u"2_1B", PaintLampSymbol},
+        {u"2_1C", PaintBellSymbol},
+        {u"2_1D", PaintMotorSymbol},
+        {u"2_1E", PaintSourceSymbol},
+        {u"3_1A", [] { return PaintMeterSymbol(u'A'); }},
+        {u"3_1V", [] { return PaintMeterSymbol(u'V'); }},
+        {u"3_2A", [] { return PaintMeterScale(ScaleDivisionsPerHalf(u"3_2A")); }},
+        {u"3_2B", [] { return PaintMeterScale(ScaleDivisionsPerHalf(u"3_2B")); }},
+        {u"3_2C", [] { return PaintMeterScale(ScaleDivisionsPerHalf(u"3_2C")); }},
+        {u"3_2D", [] { return PaintMeterScale(ScaleDivisionsPerHalf(u"3_2D")); }},
+        // The ammeter's height differs a little between the circuits; the tasks ask only which
+        // wire it stands in.
+        {u"4_1A", [] { return PaintMeasuringCircuit(true, true, 107); }},
+        {u"4_1B", [] { return PaintMeasuringCircuit(true, false, 103); }},
+        {u"4_1C", [] { return PaintMeasuringCircuit(false, false, 103); }},
+        {u"4_1D", [] { return PaintMeasuringCircuit(false, true, 99); }},
+        {u"8_1A", [] { return PaintCurrentVoltageGraphs(kSlopesA); }},
+        {u"8_1B", [] { return PaintCurrentVoltageGraphs(kSlopesB); }},
+    }};
+    return catalogue;
 }
 
 }  // namespace
 
 const QImage& TaskPicture(QStringView name) {
+    // Each picture is painted the first time it is asked for and kept for the program's life.
+    static std::array<QImage, 21> painted;
     static const QImage none;
-    const auto it = Pictures().constFind(name.toString());
-    return it == Pictures().constEnd() ? none : *it;
+    const auto& catalogue = Catalogue();
+    for (std::size_t k = 0; k < catalogue.size(); ++k) {
+        if (name != QStringView(catalogue[k].name)) continue;
+        if (painted[k].isNull()) painted[k] = catalogue[k].paint();
+        return painted[k];
+    }
+    return none;
 }
 
 const QStringList& TaskPictureNames() {
     static const QStringList names = [] {
         QStringList list;
-        for (const TPictureSize& s : kSizes) list.append(QString::fromUtf16(s.name));
+        for (const TCatalogueEntry& entry : Catalogue())
+            list.append(QString::fromUtf16(entry.name));
         return list;
     }();
     return names;
