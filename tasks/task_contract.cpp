@@ -7,6 +7,8 @@
 #include "platform/number_text.h"
 #include "resources/task_pictures.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 void FillOptionPoints(TTaskSheet& sheet, uint8_t count, int8_t value) {
     for (int k = 1; k <= count && k < static_cast<int>(sheet.optionPoints.size()); ++k) {
         sheet.optionPoints[k] = value;
@@ -26,6 +28,23 @@ void ShowTaskPicture(TTaskContext& context, QStringView name) {
     const int y = static_cast<int>((control.height() - picture.height()) / 2.0);
     DrawPicture(canvas, picture, QPoint(x, y));
     screen.IllustrationChanged();
+}
+
+void SetChangeFactorOptions(TTaskContext& context) {
+    TTaskSheet& s = context.sheet;
+    s.options[1] = u"Паменшыцца ў 2 разы."_s;
+    s.options[2] = u"Паменшыцца ў 3 разы."_s;
+    s.options[3] = u"Паменшыцца ў 4 разы."_s;
+    s.options[4] = u"Паменшыцца ў 9 разоў."_s;
+    s.options[5] = u"Павялічыцца ў 2 разы."_s;
+    s.options[6] = u"Павялічыцца ў 3 разы."_s;
+    s.options[7] = u"Павялічыцца ў 4 разы."_s;
+    s.options[8] = u"Павялічыцца ў 9 разоў."_s;
+    s.options[9] = u"Пэўным чынам адказаць нельга."_s;
+    if (Coin(context.random) == 1) {
+        s.options[4] = u"Паменшыцца ў 16 разоў."_s;
+        s.options[8] = u"Павялічыцца ў 16 разоў."_s;
+    }
 }
 
 QString NumberText(double value) {

@@ -73,19 +73,7 @@ void MakeCurrentFactorTask(TTaskContext& c) {
     s.pick3 = static_cast<uint8_t>(factor);
     s.taskText = u"Як і ў колькі разоў зменіцца сіла току ва ўчастку ланцуга пры "_s + s.phrase1 +
                  u" "_s + s.phrase2 + u" ў "_s + QString::number(factor) + u" разы?"_s;
-    s.options[1] = u"Паменшыцца ў 2 разы."_s;
-    s.options[2] = u"Паменшыцца ў 3 разы."_s;
-    s.options[3] = u"Паменшыцца ў 4 разы."_s;
-    s.options[4] = u"Паменшыцца ў 9 разоў."_s;
-    s.options[5] = u"Павялічыцца ў 2 разы."_s;
-    s.options[6] = u"Павялічыцца ў 3 разы."_s;
-    s.options[7] = u"Павялічыцца ў 4 разы."_s;
-    s.options[8] = u"Павялічыцца ў 9 разоў."_s;
-    s.options[9] = u"Пэўным чынам адказаць нельга."_s;
-    if (Coin(c.random) == 1) {
-        s.options[4] = u"Паменшыцца ў 16 разоў."_s;
-        s.options[8] = u"Павялічыцца ў 16 разоў."_s;
-    }
+    SetChangeFactorOptions(c);
     s.optionCount = 9;
     s.taskPoints = 3;
     s.followUpPoints = 0;

@@ -7,7 +7,8 @@
 #include "platform/number_text.h"
 #include "test_bank.h"
 
-template <class Random = SeededRandom>
+// Bank gives the task bank: the stand-ins by default.
+template <class Random = SeededRandom, const TTaskBank& (*Bank)() = TestBank>
 struct TEngineRig {
     template <class... Args>
     explicit TEngineRig(Args&&... args) : random(std::forward<Args>(args)...) {}
@@ -68,5 +69,5 @@ struct TEngineRig {
     FixedHost host;
     MemoryFiles files;
     TPlatform platform{random, clock, host, files};
-    TTestEngine engine{screen, platform, TestBank()};
+    TTestEngine engine{screen, platform, Bank()};
 };

@@ -86,3 +86,13 @@ inline void SetOptions(TTaskSheet& sheet, const QStringList& texts, const QList<
         sheet.optionPoints[k] = static_cast<int8_t>(points[k - 1]);
     }
 }
+
+// The options of the tasks that ask how and by how many times a quantity changes; `many` is "9"
+// or "16".
+inline QStringList ChangeFactorOptions(const QString& many) {
+    return {u"Паменшыцца ў 2 разы."_s,         u"Паменшыцца ў 3 разы."_s,
+            u"Паменшыцца ў 4 разы."_s,         u"Паменшыцца ў "_s + many + u" разоў."_s,
+            u"Павялічыцца ў 2 разы."_s,        u"Павялічыцца ў 3 разы."_s,
+            u"Павялічыцца ў 4 разы."_s,        u"Павялічыцца ў "_s + many + u" разоў."_s,
+            u"Пэўным чынам адказаць нельга."_s};
+}

@@ -5,8 +5,7 @@
 #include <random>
 #include <utility>
 
-#include "../engine/fakes.h"
-#include "../engine/test_bank.h"
+#include "../engine/rig.h"
 #include "engine/test_engine.h"
 #include "engine/texts.h"
 #include "platform/number_text.h"
@@ -49,46 +48,22 @@ const TTaskBank& NotingBank() {
     return bank;
 }
 
-struct TRealRig {
-    explicit TRealRig(unsigned seed) : random(seed) {}
+using TRealRig = TEngineRig<SeededRandom, NotingBank>;
 
-    TOptionKind Kind() const {
-        return engine.sheet.answerKind == ansSeveral ? TOptionKind::CheckBox : TOptionKind::Radio;
+// A guess: right, near, far, empty, unreadable, or random marks.
+void AnswerAtRandom(TRealRig& rig, std::mt19937& pupil) {
+    const TTaskSheet& s = rig.engine.sheet;
+    const int choice = std::uniform_int_distribution<int>(0, 3)(pupil);
+    if (choice == 0) return rig.AnswerRight();
+    if (s.answerKind == ansNumber) {
+        const QStringList typed{FormatGeneral(s.correctValue * 1.02), u" "_s, u"1,2.3"_s};
+        rig.screen.SetNumberEditText(1, typed[choice - 1]);
+        return;
     }
-    // Answers from the sheet itself: every row whose option carries points, or the number.
-    void AnswerRight() {
-        const TTaskSheet& s = engine.sheet;
-        if (s.answerKind == ansNumber) {
-            screen.SetNumberEditText(1, FormatGeneral(s.correctValue));
-            return;
-        }
-        for (int k = 1; k <= s.optionCount; ++k) {
-            if (s.optionPoints[s.optionOrder[k]] > 0) screen.SetOptionMarked(Kind(), k, true);
-        }
+    for (int k = 1; k <= s.optionCount; ++k) {
+        if (pupil() % 2) rig.screen.SetOptionMarked(rig.Kind(), k, true);
     }
-    // A guess: right, near, far, empty, unreadable, or random marks.
-    void AnswerAtRandom(std::mt19937& pupil) {
-        const TTaskSheet& s = engine.sheet;
-        const int choice = std::uniform_int_distribution<int>(0, 3)(pupil);
-        if (choice == 0) return AnswerRight();
-        if (s.answerKind == ansNumber) {
-            const QStringList typed{FormatGeneral(s.correctValue * 1.02), u" "_s, u"1,2.3"_s};
-            screen.SetNumberEditText(1, typed[choice - 1]);
-            return;
-        }
-        for (int k = 1; k <= s.optionCount; ++k) {
-            if (pupil() % 2) screen.SetOptionMarked(Kind(), k, true);
-        }
-    }
-
-    SeededRandom random;
-    FakeScreen screen;
-    FixedClock clock;
-    FixedHost host;
-    MemoryFiles files;
-    TPlatform platform{random, clock, host, files};
-    TTestEngine engine{screen, platform, NotingBank()};
-};
+}
 
 // The full points of every task that can still be given: the rest of the chain from the task on
 // the screen, then the whole chains of the positions after it.
@@ -201,7 +176,7 @@ class TestBankRuns : public QObject {
                                             .arg(g_shown.topic)
                                             .arg(g_shown.level)));
                 }
-                rig.AnswerAtRandom(pupil);
+                AnswerAtRandom(rig, pupil);
                 rig.engine.EvaluateAnswer();
                 ++answers;
                 if (run.finished) break;

@@ -155,12 +155,7 @@ class TestTopic5 : public QObject {
                             change + u" ў "_s + factor + u" разы?"_s;
         QList<int> points(9, 0);
         points[right - 1] = 3;
-        SetOptions(expected,
-                   {u"Паменшыцца ў 2 разы."_s, u"Паменшыцца ў 3 разы."_s, u"Паменшыцца ў 4 разы."_s,
-                    u"Паменшыцца ў "_s + many + u" разоў."_s, u"Павялічыцца ў 2 разы."_s,
-                    u"Павялічыцца ў 3 разы."_s, u"Павялічыцца ў 4 разы."_s,
-                    u"Павялічыцца ў "_s + many + u" разоў."_s, u"Пэўным чынам адказаць нельга."_s},
-                   points);
+        SetOptions(expected, ChangeFactorOptions(many), points);
         expected.taskPoints = 3;
         expected.followUpPoints = 0;
         expected.keepOrder = false;

@@ -135,12 +135,7 @@ class TestTopic7 : public QObject {
                             QString::number(2 + factorDraw) + u" разы?"_s;
         QList<int> points(9, 0);
         points[right - 1] = 4;
-        SetOptions(expected,
-                   {u"Паменшыцца ў 2 разы."_s, u"Паменшыцца ў 3 разы."_s, u"Паменшыцца ў 4 разы."_s,
-                    u"Паменшыцца ў "_s + many + u" разоў."_s, u"Павялічыцца ў 2 разы."_s,
-                    u"Павялічыцца ў 3 разы."_s, u"Павялічыцца ў 4 разы."_s,
-                    u"Павялічыцца ў "_s + many + u" разоў."_s, u"Пэўным чынам адказаць нельга."_s},
-                   points);
+        SetOptions(expected, ChangeFactorOptions(many), points);
         expected.taskPoints = 4;
         expected.followUpPoints = 0;
         expected.keepOrder = false;
