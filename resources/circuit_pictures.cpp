@@ -1,3 +1,4 @@
+#include <QRect>
 #include <QString>
 #include <numbers>
 
@@ -45,16 +46,27 @@ QImage PaintCellSymbol(bool positiveLeft) {
     return canvas.ToMono();
 }
 
+namespace {
+
+// A rectangle of 1-pixel wires through the corners of `wires`, with the cell in its top wire from
+// column `cellColumn` and a small cross on the top wire at each of the two columns given.
+void DrawCellLoop(TPixelCanvas& canvas, QRect wires, int cellColumn, bool positiveLeft,
+                  int leftCross, int rightCross) {
+    canvas.HLine(wires.top(), wires.left(), wires.right());
+    canvas.HLine(wires.bottom(), wires.left(), wires.right());
+    canvas.VLine(wires.left(), wires.top(), wires.bottom());
+    canvas.VLine(wires.right(), wires.top(), wires.bottom());
+    DrawCell(canvas, cellColumn, wires.top(), positiveLeft);
+    canvas.ObliqueCross({leftCross, wires.top()}, kCrossArm);
+    canvas.ObliqueCross({rightCross, wires.top()}, kCrossArm);
+}
+
+}  // namespace
+
 QImage PaintThreeResistorCircuit(bool positiveLeft) {
     TPixelCanvas canvas(180, 160);
-    const int top = 41, left = 18, right = 160, bottom = 145;
-    canvas.HLine(top, left, right);
-    canvas.HLine(bottom, left, right);
-    canvas.VLine(left, top, bottom);
-    canvas.VLine(right, top, bottom);
-    DrawCell(canvas, positiveLeft ? 86 : 85, top, positiveLeft);
-    canvas.ObliqueCross({55, top}, kCrossArm);
-    canvas.ObliqueCross({131, top}, kCrossArm);
+    DrawCellLoop(canvas, QRect(QPoint(18, 41), QPoint(160, 145)), positiveLeft ? 86 : 85,
+                 positiveLeft, 55, 131);
 
     canvas.FrameBox(8, 70, 27, 130, 2);
     canvas.FrameBox(57, 135, 118, 154, 2);
@@ -141,13 +153,8 @@ QImage PaintMeterSymbol(QChar letter) {
 QImage PaintMeasuringCircuit(bool positiveLeft, bool ammeterLeft, int ammeterCentreY) {
     TPixelCanvas canvas(230, 200);
     const int top = 41, left = 27, right = 195, bottom = 160;
-    canvas.HLine(top, left, right);
-    canvas.HLine(bottom, left, right);
-    canvas.VLine(left, top, bottom);
-    canvas.VLine(right, top, bottom);
-    DrawCell(canvas, positiveLeft ? 103 : 104, top, positiveLeft);
-    canvas.ObliqueCross({72, top}, kCrossArm);
-    canvas.ObliqueCross({149, top}, kCrossArm);
+    DrawCellLoop(canvas, QRect(QPoint(left, top), QPoint(right, bottom)), positiveLeft ? 103 : 104,
+                 positiveLeft, 72, 149);
 
     canvas.FrameBox(72, 148, 143, 172, 2);
     DrawMeter(canvas, QPointF(ammeterLeft ? left : right, ammeterCentreY), 18, u'A');
