@@ -1,0 +1,161 @@
+#include "screens/Unit1.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "screens/fonts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QColor kNavy(0, 0, 128);
+const QColor kRed(255, 0, 0);
+constexpr int kEntryHeight = 16;
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
+                  const QColor& colour, QSize size) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->resize(size);
+    return label;
+}
+
+// The lines of a heading are kept with CR between them; a label breaks lines at LF.
+QString Displayed(QString text) {
+    return text.replace(u'\r', u'\n');
+}
+
+}  // namespace
+
+TForm1::TForm1(IScreenFlow& flow, TextAppender& files, const QRect& titleRect, QWidget* parent)
+    : QWidget(parent), flow_(flow), files_(files) {
+    setObjectName(u"Form1"_s);
+    FormCreate(titleRect);
+    hide();
+}
+
+void TForm1::FormCreate(const QRect& titleRect) {
+    setGeometry(titleRect.x() + 50, titleRect.y() + 50, titleRect.width() - 99,
+                titleRect.height() - 99);
+    setAutoFillBackground(true);
+    setFont(PixelFont(faces::kSansSerif, 11));
+    const int W = width();
+    const int H = height();
+
+    Label2 = MakeLabel(this, u"Label2"_s, u"Рэзультаты работы з тэсціруючай праграмай"_s,
+                       PixelFont(faces::kTimes, 27, true, false, true), kNavy, {625, 41});
+    Label2->move(W / 2 - Label2->width() / 2, 20);
+
+    const int summaryPoints = titleRect.width() > 800 ? 14 : 12;
+    Label1 = MakeLabel(this, u"Label1"_s, QString(), PointFont(faces::kTahoma, summaryPoints, true),
+                       kRed, {633, 105});
+    Label1->move(W / 2 - Label1->width() / 2, Label2->geometry().bottom() + 1 + 20);
+
+    Label3 = MakeLabel(this, u"Label3"_s, u"Пратакол апошняй работы"_s,
+                       PixelFont(faces::kTimes, 19, true, true), kNavy, {617, 25});
+    Label3->move(W / 2 - Label3->width() / 2, Label1->geometry().bottom() + 1);
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(u"ListBox1"_s);
+    ListBox1->setFont(PixelFont(faces::kCourier, 13));
+    ListBox1->setUniformItemSizes(true);
+    const int listTop = Label3->geometry().bottom() + 1 + 10;
+    ListBox1->setGeometry(20, listTop, W - 40, H - listTop - 70);
+
+    Button1 = new QPushButton(u"Далей"_s, this);
+    Button1->setObjectName(u"Button1"_s);
+    Button1->setFont(PixelFont(faces::kSansSerif, 16, true));
+    Button1->resize(97, 41);
+    Button1->move(ListBox1->geometry().right() + 1 - Button1->width(), H - Button1->height() - 20);
+    Button1->installEventFilter(this);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+
+    // Takes the focus when the screen is shown, so that a key still held from the test does
+    // not leave the results at once.
+    Button2 = new QPushButton(this);
+    Button2->setObjectName(u"Button2"_s);
+    Button2->setGeometry(0, 0, 1, 1);
+    Button2->installEventFilter(this);
+}
+
+void TForm1::FormActivate() {
+    Button2->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::FormClose() {
+    AppendProtocolLine(u" "_s);
+    QStringList block{QString(42, u'-')};
+    block += ProtocolLines();
+    // A protocol that cannot be written is passed over; the pupil goes back to the title screen.
+    files_.AppendLines(kProtocolFile, block);
+    ListBox1->clear();
+}
+
+void TForm1::AppendProtocolLine(const QString& line) {
+    auto* item = new QListWidgetItem(line, ListBox1);
+    item->setSizeHint(QSize(0, kEntryHeight));
+}
+
+void TForm1::SetResultsHeading(const QString& heading) {
+    Label1->setText(Displayed(heading));
+}
+
+QStringList TForm1::ProtocolLines() const {
+    QStringList lines;
+    lines.reserve(ListBox1->count());
+    for (int i = 0; i < ListBox1->count(); ++i) lines.append(ListBox1->item(i)->text());
+    return lines;
+}
+
+void TForm1::Button1Click() {
+    flow_.CloseResults();
+}
+
+// Any key that types a character closes the screen from Далей, Esc, Backspace and Enter
+// included; keys that type nothing (arrows, function keys) do not.
+void TForm1::Button1KeyPress(QKeyEvent* event) {
+    Button1Click();
+    event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        return QWidget::eventFilter(watched, event);
+    if (watched == Button1) {
+        const bool typesCharacter = !key->text().isEmpty() || key->key() == Qt::Key_Return ||
+                                    key->key() == Qt::Key_Enter || key->key() == Qt::Key_Escape ||
+                                    key->key() == Qt::Key_Backspace;
+        if (typesCharacter) {
+            Button1KeyPress(key);
+            return true;
+        }
+        return true;
+    }
+    if (watched == Button2) return true;  // the placeholder has no action at all
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+    // Keys stop here: the title screen behind must not see them.
+    event->accept();
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+    const QList<QWidget*> order{Button1, Button2, ListBox1};
+    const qsizetype at = order.indexOf(focusWidget());
+    const qsizetype count = order.size();
+    const qsizetype from = at < 0 ? 0 : at;
+    const qsizetype to = (from + (next ? 1 : count - 1)) % count;
+    order[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}

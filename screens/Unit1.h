@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include "platform/text_append.h"
+#include "screens/screen_flow.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The results screen: the pupil's mark and the protocol of the run. Leaving it files the protocol
+// in "Protokol" and hands back to the title screen.
+class TForm1 : public QWidget, public IResultsView {
+    Q_OBJECT
+  public:
+    TForm1(IScreenFlow& flow, TextAppender& files, const QRect& titleRect, QWidget* parent);
+
+    // Shown after grading: the keys do nothing until the pupil reaches Далей.
+    void FormActivate();
+    // Appends the closing entry, files the list as one block and empties it.
+    void FormClose();
+
+    void AppendProtocolLine(const QString& line) override;
+    void SetResultsHeading(const QString& heading) override;
+
+    QStringList ProtocolLines() const;
+
+    static inline const QString kProtocolFile = QStringLiteral("Protokol");
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+  private:
+    void FormCreate(const QRect& titleRect);
+    void Button1Click();
+    void Button1KeyPress(QKeyEvent* event);
+
+    IScreenFlow& flow_;
+    TextAppender& files_;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QListWidget* ListBox1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+};
