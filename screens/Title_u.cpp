@@ -1,0 +1,490 @@
+#include "screens/Title_u.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QTimer>
+#include <cstdlib>
+
+#include "platform/random_source.h"
+#include "screens/fonts.h"
+#include "screens/questions.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kEscape = 27;
+// A key that types a character a US keyboard has no key of its own for (Cyrillic letters and
+// the like): one of the OEM codes, so it counts as a key that types.
+constexpr int kOtherCharacterKey = 0xDF;
+
+constexpr int kShades = 26;
+constexpr int kOutlines = 2 * kShades;
+constexpr int kChannelFloor = 50;
+constexpr int kChannelCeiling = 255;
+constexpr int kPeakBound = 255;
+constexpr int kTickInterval = 99;
+
+// Bevel1 lies this far inside every edge of the screen; the ticker runs under it.
+constexpr int kBevelInset = 140;
+constexpr int kTickerCharWidth = 13;
+constexpr int kTickerSpare = 30;
+constexpr int kTickerKeep = 7;
+
+struct TKeyCode {
+    int key;
+    int code;
+};
+
+// Punctuation as a US keyboard types it: shifted digits on their digit keys, the rest on the
+// OEM keys.
+constexpr TKeyCode kPunctuationKeys[] = {
+    {')', '0'},  {'!', '1'},  {'@', '2'},   {'#', '3'},  {'$', '4'},  {'%', '5'},   {'^', '6'},
+    {'&', '7'},  {'*', '8'},  {'(', '9'},   {';', 0xBA}, {':', 0xBA}, {'=', 0xBB},  {'+', 0xBB},
+    {',', 0xBC}, {'<', 0xBC}, {'-', 0xBD},  {'_', 0xBD}, {'.', 0xBE}, {'>', 0xBE},  {'/', 0xBF},
+    {'?', 0xBF}, {'`', 0xC0}, {'~', 0xC0},  {'[', 0xDB}, {'{', 0xDB}, {'\\', 0xDC}, {'|', 0xDC},
+    {']', 0xDD}, {'}', 0xDD}, {'\'', 0xDE}, {'"', 0xDE},
+};
+
+constexpr TKeyCode kSpecialKeys[] = {
+    {Qt::Key_Cancel, 0x03},
+    {Qt::Key_Backspace, 0x08},
+    {Qt::Key_Tab, 0x09},
+    {Qt::Key_Backtab, 0x09},
+    {Qt::Key_Clear, 0x0C},
+    {Qt::Key_Return, 0x0D},
+    {Qt::Key_Enter, 0x0D},
+    {Qt::Key_Shift, 0x10},
+    {Qt::Key_Control, 0x11},
+    {Qt::Key_Alt, 0x12},
+    {Qt::Key_AltGr, 0x12},
+    {Qt::Key_Pause, 0x13},
+    {Qt::Key_CapsLock, 0x14},
+    {Qt::Key_Kana_Lock, 0x15},
+    {Qt::Key_Kana_Shift, 0x15},
+    {Qt::Key_Katakana, 0x15},
+    {Qt::Key_Hiragana, 0x15},
+    {Qt::Key_Hiragana_Katakana, 0x15},
+    {Qt::Key_Hangul, 0x15},
+    {Qt::Key_Hangul_Jeonja, 0x17},
+    {Qt::Key_Hangul_End, 0x18},
+    {Qt::Key_Kanji, 0x19},
+    {Qt::Key_Hangul_Hanja, 0x19},
+    {Qt::Key_Zenkaku_Hankaku, 0x19},
+    {Qt::Key_Escape, kEscape},
+    {Qt::Key_Henkan, 0x1C},
+    {Qt::Key_Muhenkan, 0x1D},
+    {Qt::Key_Mode_switch, 0x1F},
+    {Qt::Key_PageUp, 0x21},
+    {Qt::Key_PageDown, 0x22},
+    {Qt::Key_End, 0x23},
+    {Qt::Key_Home, 0x24},
+    {Qt::Key_Left, 0x25},
+    {Qt::Key_Up, 0x26},
+    {Qt::Key_Right, 0x27},
+    {Qt::Key_Down, 0x28},
+    {Qt::Key_Select, 0x29},
+    {Qt::Key_Printer, 0x2A},
+    {Qt::Key_Execute, 0x2B},
+    {Qt::Key_Print, 0x2C},
+    {Qt::Key_SysReq, 0x2C},
+    {Qt::Key_Insert, 0x2D},
+    {Qt::Key_Delete, 0x2E},
+    {Qt::Key_Help, 0x2F},
+    {Qt::Key_Meta, 0x5B},
+    {Qt::Key_Super_L, 0x5B},
+    {Qt::Key_Super_R, 0x5C},
+    {Qt::Key_Menu, 0x5D},
+    {Qt::Key_Sleep, 0x5F},
+    {Qt::Key_NumLock, 0x90},
+    {Qt::Key_ScrollLock, 0x91},
+    {Qt::Key_Back, 0xA6},
+    {Qt::Key_Forward, 0xA7},
+    {Qt::Key_Refresh, 0xA8},
+    {Qt::Key_Stop, 0xA9},
+    {Qt::Key_Search, 0xAA},
+    {Qt::Key_Favorites, 0xAB},
+    {Qt::Key_HomePage, 0xAC},
+    {Qt::Key_VolumeMute, 0xAD},
+    {Qt::Key_VolumeDown, 0xAE},
+    {Qt::Key_VolumeUp, 0xAF},
+    {Qt::Key_MediaNext, 0xB0},
+    {Qt::Key_MediaPrevious, 0xB1},
+    {Qt::Key_MediaStop, 0xB2},
+    {Qt::Key_MediaPlay, 0xB3},
+    {Qt::Key_MediaPause, 0xB3},
+    {Qt::Key_MediaTogglePlayPause, 0xB3},
+    {Qt::Key_LaunchMail, 0xB4},
+    {Qt::Key_LaunchMedia, 0xB5},
+    {Qt::Key_Launch0, 0xB6},
+    {Qt::Key_Launch1, 0xB7},
+    {Qt::Key_Play, 0xFA},
+    {Qt::Key_Zoom, 0xFB},
+};
+
+template <size_t N>
+int LookUpKey(const TKeyCode (&table)[N], int key, int otherwise) {
+    for (const TKeyCode& entry : table) {
+        if (entry.key == key) return entry.code;
+    }
+    return otherwise;
+}
+
+int CharacterKeyCode(int key) {
+    if (key >= 'a' && key <= 'z') return key - 'a' + 'A';
+    if (key == ' ' || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return key;
+    return LookUpKey(kPunctuationKeys, key, kOtherCharacterKey);
+}
+
+bool IsDeadKey(int key) {
+    return key >= Qt::Key_Dead_Grave && key <= Qt::Key_Dead_Longsolidusoverlay;
+}
+
+// F1 to F24 and the named keys; keys Windows has no code for give 0, dead keys type a character.
+int SpecialKeyCode(int key) {
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return 0x70 + (key - Qt::Key_F1);
+    return LookUpKey(kSpecialKeys, key, IsDeadKey(key) ? kOtherCharacterKey : 0);
+}
+
+bool IsBrightPeak(int red, int green, int blue) {
+    return red + green + blue > 550 || green > 200 || (red > 200 && blue < 20);
+}
+
+// Outline k (0 at the screen's edge) is darkest at both edges of the frame, brightest between.
+int OutlineShade(int k) {
+    return k < kShades ? k + 1 : kOutlines - k;
+}
+
+QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
+                  const QColor& colour) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->adjustSize();
+    return label;
+}
+
+// A raised line along one side of its rectangle.
+class TBevelLine final : public QFrame {
+  public:
+    TBevelLine(QWidget* parent, const QString& name, Qt::Edge side, const QRect& rect)
+        : QFrame(parent), side_(side) {
+        setObjectName(name);
+        setGeometry(rect);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QColor light = palette().color(QPalette::Light);
+        const QColor dark = palette().color(QPalette::Dark);
+        switch (side_) {
+            case Qt::LeftEdge:
+                painter.fillRect(0, 0, 1, height(), light);
+                painter.fillRect(1, 0, 1, height(), dark);
+                break;
+            case Qt::RightEdge:
+                painter.fillRect(width() - 2, 0, 1, height(), light);
+                painter.fillRect(width() - 1, 0, 1, height(), dark);
+                break;
+            case Qt::TopEdge:
+                painter.fillRect(0, 0, width(), 1, light);
+                painter.fillRect(0, 1, width(), 1, dark);
+                break;
+            case Qt::BottomEdge:
+                painter.fillRect(0, height() - 2, width(), 1, light);
+                painter.fillRect(0, height() - 1, width(), 1, dark);
+                break;
+        }
+    }
+
+  private:
+    Qt::Edge side_;
+};
+
+}  // namespace
+
+int VirtualKeyCode(int qtKey) {
+    if (qtKey <= 0 || qtKey == Qt::Key_unknown) return 0;
+    return qtKey < Qt::Key_Escape ? CharacterKeyCode(qtKey) : SpecialKeyCode(qtKey);
+}
+
+bool OpensRegistration(int virtualKey) {
+    return virtualKey >= 32 && (virtualKey < 91 || virtualKey > 93);
+}
+
+TFrameShades FrameShades(const QColor& peak) {
+    const int red = peak.red(), green = peak.green(), blue = peak.blue();
+    const int redStep = red / kShades, greenStep = green / kShades, blueStep = blue / kShades;
+    TFrameShades shades;
+    for (int i = 1; i <= kShades; ++i) {
+        const int down = kShades - i;
+        shades.colours[i - 1] =
+            QColor(std::max(0, red - down * redStep), std::max(0, green - down * greenStep),
+                   std::max(0, blue - down * blueStep));
+    }
+    return shades;
+}
+
+QColor PickPeakColour(RandomSource& random) {
+    for (;;) {
+        const int red = random.Draw(kPeakBound);
+        const int green = random.Draw(kPeakBound);
+        const int blue = random.Draw(kPeakBound);
+        if (IsBrightPeak(red, green, blue)) return QColor(red, green, blue);
+    }
+}
+
+void PaintFrame(QPainter& painter, QSize client, const QColor& peak) {
+    const TFrameShades shades = FrameShades(peak);
+    const int w = client.width(), h = client.height();
+    for (int k = 0; k < kOutlines; ++k) {
+        const QColor& colour = shades.Shade(OutlineShade(k));
+        // Both ends of every side belong to the outline: (k, k) to (W - k, H - k) inclusive.
+        const int across = w - 2 * k + 1, down = h - 2 * k + 1;
+        painter.fillRect(k, k, across, 1, colour);
+        painter.fillRect(k, h - k, across, 1, colour);
+        painter.fillRect(k, k, 1, down, colour);
+        painter.fillRect(w - k, k, 1, down, colour);
+    }
+}
+
+TChannel DriftChannel(TChannel channel) {
+    const int moved = channel.value + channel.step;
+    if (moved > kChannelCeiling || moved < kChannelFloor) {
+        channel.step = -channel.step;
+    } else {
+        channel.value = moved;
+    }
+    return channel;
+}
+
+TTicker::TTicker(int visible)
+    : visible_(visible), buffer_(visible + kTickerSpare, QLatin1Char(' ')) {}
+
+void TTicker::Advance() {
+    const QString& hint = HintText();
+    buffer_.append(hint.at(position_ - 1));
+    if (buffer_.size() > visible_ + kTickerKeep) buffer_.remove(0, 1);
+    position_ = position_ < hint.size() ? position_ + 1 : 1;
+}
+
+const QString& TTicker::HintText() {
+    static const QString hint =
+        u"    Для працягу работы націсніце любую клавішу...       Націсканне клавішы Esc азначае "
+        u"завяршэнне работы тесціруючай праграмы.   "_s;
+    return hint;
+}
+
+int TickerVisible(int width) {
+    return std::abs(width - 2 * kBevelInset) / kTickerCharWidth;
+}
+
+TForm0::TForm0(IScreenFlow& flow, RandomSource& random, const QString& workDir,
+               const QRect& screenRect)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), flow_(flow), random_(random) {
+    setObjectName(u"Form0"_s);
+    setWindowTitle(u"Volmera"_s);
+    setGeometry(screenRect);
+    setFocusPolicy(Qt::StrongFocus);
+    FormCreate(workDir);
+}
+
+void TForm0::FormCreate(const QString& workDir) {
+    random_.Reseed();
+    CreateBevels();
+    CreateHeadings();
+    picture_ = QPixmap::fromImage(QImage(QDir(workDir).filePath(u"bor6.bmp"_s)));
+    BuildBackground();
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(u"Timer2"_s);
+    Timer2->setInterval(kTickInterval);
+    connect(Timer2, &QTimer::timeout, this, &TForm0::Timer2Timer);
+    Timer2->start();
+    SetUpTicker();
+}
+
+void TForm0::CreateBevels() {
+    const int w = width(), h = height();
+    auto* bevel1 = new QFrame(this);
+    bevel1->setObjectName(u"Bevel1"_s);
+    bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    bevel1->setGeometry(kBevelInset, kBevelInset, w - 2 * kBevelInset, h - 2 * kBevelInset);
+    new TBevelLine(this, u"Bevel2"_s, Qt::LeftEdge, QRect(70, 55, 17, h - 210));
+    new TBevelLine(this, u"Bevel3"_s, Qt::TopEdge, QRect(55, 70, w - 265, 17));
+    new TBevelLine(this, u"Bevel4"_s, Qt::RightEdge, QRect(w - 90, 150, 18, h - 210));
+    new TBevelLine(this, u"Bevel5"_s, Qt::BottomEdge, QRect(210, h - 90, w - 265, 18));
+}
+
+void TForm0::CreateHeadings() {
+    const int w = width(), h = height();
+    const int bevelTop = kBevelInset, bevelRight = w - kBevelInset;
+    const int bevelBottom = h - kBevelInset, bevel3Top = 70;
+    const QColor red(Qt::red), black(Qt::black);
+
+    QLabel* label1 = MakeLabel(this, u"Label1"_s, u"Камп'ютарны кантроль ведаў"_s,
+                               PixelFont(faces::kScript, 37, true, true), red);
+    label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label1->setGeometry(w / 2 - 537 / 2 - 5, (bevel3Top + bevelTop) / 2 - 49 / 2 - 4, 537, 49);
+
+    const QFont heading = PixelFont(faces::kTimes, 24, true, true);
+    QLabel* label2 = MakeLabel(this, u"Label2"_s, u"Фізіка"_s, heading, black);
+    label2->move(kBevelInset + 30, bevelTop + 30);
+    QLabel* label3 = MakeLabel(this, u"Label3"_s, u"8 клас"_s, heading, black);
+    label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label3->move(bevelRight - 30 - label3->width(), bevelTop + 30);
+
+    // The three lines are kept with CR between them; a label breaks lines only at LF.
+    const QString topic = u"Электрычны ток.\rЗакон Ома.\rСупраціўленне."_s;
+    QLabel* label4 = MakeLabel(this, u"Label4"_s, QString(topic).replace(u'\r', u'\n'),
+                               PointFont(faces::kTimes, 48, true), red);
+    label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label4->setGeometry(w / 2 - 673 / 2, h / 2 - 217 / 2, 673, 217);
+
+    const QFont credit = PixelFont(faces::kSansSerif, 16, true, true);
+    QLabel* label5 = MakeLabel(this, u"Label5"_s, u"Зорыдан"_s, credit, black);
+    label5->move(label2->x(), bevelBottom - 40 - label5->height());
+    QLabel* label6 = MakeLabel(this, u"Label6"_s, u"Аўтар: настаўнік фізікі"_s, credit, black);
+    label6->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    label6->move(bevelRight - 30 - label6->width(), label5->y());
+    QLabel* label7 =
+        MakeLabel(this, u"Label7"_s, u"2011 г."_s, PixelFont(faces::kSansSerif, 17, true), black);
+    label7->move(w / 2 - label7->width() / 2 + 5, label5->y());
+}
+
+void TForm0::SetUpTicker() {
+    const int w = width(), h = height();
+    tickerFont_ = PointFont(faces::kCourier, 13);
+    tickerFont_.setFixedPitch(true);
+    tickerFont_.setStyleHint(QFont::TypeWriter);
+    ticker_ = TTicker(TickerVisible(w));
+    // Midway between Bevel1's bottom and Bevel5's top, lifted by 4 pixels.
+    tickerOrigin_ = QPoint(kBevelInset, (kBevelInset + (h - 2 * kBevelInset) + (h - 90)) / 2 - 4);
+    tickerRect_ = QRect(tickerOrigin_,
+                        QSize(w - 2 * kBevelInset, 5 + QFontMetrics(tickerFont_, this).height()));
+}
+
+// The tiled picture is laid once for the window's size, so that a repaint only copies it.
+void TForm0::BuildBackground() {
+    background_ = QPixmap(size());
+    if (picture_.isNull()) {
+        background_.fill(palette().color(QPalette::Button));
+        return;
+    }
+    QPainter painter(&background_);
+    for (int y = 0; y < height(); y += picture_.height()) {
+        for (int x = 0; x < width(); x += picture_.width()) painter.drawPixmap(x, y, picture_);
+    }
+}
+
+QColor TForm0::PeakColour() const {
+    return QColor(channels_[0].value, channels_[1].value, channels_[2].value);
+}
+
+void TForm0::SetPeakColour(const QColor& peak) {
+    channels_[0].value = peak.red();
+    channels_[1].value = peak.green();
+    channels_[2].value = peak.blue();
+}
+
+QRegion TForm0::TickRegion() const {
+    const int w = width(), h = height();
+    QRegion region(0, 0, w, kOutlines);
+    region += QRect(0, h - kOutlines, w, kOutlines);
+    region += QRect(0, 0, kOutlines, h);
+    region += QRect(w - kOutlines, 0, kOutlines, h);
+    return region + tickerRect_;
+}
+
+void TForm0::Timer2Timer() {
+    TChannel& channel = channels_[random_.Draw(3)];
+    channel = DriftChannel(channel);
+    ticker_.Advance();
+    tickPending_ = true;
+    update(TickRegion());
+}
+
+void TForm0::paintEvent(QPaintEvent* event) {
+    // Every repaint takes a new peak colour except the one a tick asked for: that paint keeps
+    // within the tick's strips and ticker, so a paint reaching outside them is a real repaint.
+    const bool tickOnly = tickPending_ && (event->region() - TickRegion()).isEmpty();
+    tickPending_ = false;
+    QPainter painter(this);
+    FormPaint(painter, event->region(), !tickOnly);
+}
+
+void TForm0::FormPaint(QPainter& painter, const QRegion& region, bool repickPeak) {
+    for (const QRect& rect : region) painter.drawPixmap(rect, background_, rect);
+    clientWidth_ = width();
+    clientHeight_ = height();
+    if (repickPeak) SetPeakColour(PickPeakColour(random_));
+    PaintFrame(painter, QSize(clientWidth_, clientHeight_), PeakColour());
+    PaintTicker(painter);
+}
+
+void TForm0::PaintTicker(QPainter& painter) const {
+    const QColor peak = PeakColour();
+    painter.save();
+    painter.setClipRect(tickerRect_, Qt::IntersectClip);
+    painter.fillRect(tickerRect_, peak);
+    painter.setFont(tickerFont_);
+    painter.setPen(peak.green() < 200 ? Qt::white : Qt::black);
+    painter.drawText(tickerOrigin_ + QPoint(0, QFontMetrics(tickerFont_).ascent()),
+                     ticker_.Buffer());
+    painter.restore();
+}
+
+void TForm0::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (background_.size() != size()) BuildBackground();
+}
+
+void TForm0::FormKeyDown(int virtualKey) {
+    if (virtualKey == kEscape) {
+        const TQuestionAnswer answer = AskQuestion(
+            this, u"Вы сапраўды жадаеце скончыць работу з праграмай?"_s, TQuestionButtons::YesNo);
+        if (answer == TQuestionAnswer::Yes) {
+            quitting_ = true;
+            close();
+        }
+    } else if (OpensRegistration(virtualKey)) {
+        flow_.ShowRegistration();
+    }
+}
+
+void TForm0::keyPressEvent(QKeyEvent* event) {
+    // Keys an inner screen leaves alone travel up to this window; they are not the title's.
+    if (flow_.Front() != TScreen::Title) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormKeyDown(VirtualKeyCode(event->key()));
+}
+
+void TForm0::closeEvent(QCloseEvent* event) {
+    // The system's close command acts on the screen in front; only a confirmed Esc or a close
+    // with the title in front ends the program.
+    if (!quitting_ && flow_.Front() != TScreen::Title) {
+        flow_.CloseFront();
+        event->ignore();
+        return;
+    }
+    quitting_ = false;
+    picture_ = QPixmap();
+    event->accept();
+}
+
+void TForm0::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+}
