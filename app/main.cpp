@@ -1,22 +1,49 @@
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
-#include <QGuiApplication>
-#include <QLabel>
+#include <QDir>
 #include <QScreen>
-#include <QShortcut>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
-#include <cstdlib>
+
+#include "app/screen_flow.h"
+#include "screens/fonts.h"
+#include "tasks/generators.h"
 
 namespace {
 
 // Without a display Qt would abort with a page of plugin messages; one clear line is enough.
 bool DisplayAvailable() {
-#if defined(Q_OS_LINUX)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-#else
-    return true;
-#endif
+}
+
+// A termination signal must not drop a run under way: the handler only wakes the event loop
+// through a socket, and the loop grades the run before the program ends.
+int signalSocket[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalSocket[0], &byte, 1);
+}
+
+void EndGracefullyOnSignals(QApplication& app, TScreenFlow& flow) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalSocket) != 0) return;
+    auto* notifier = new QSocketNotifier(signalSocket[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&flow] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(signalSocket[1], &byte, 1);
+        flow.GradeRunUnderWay();
+        QApplication::exit(0);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -28,16 +55,24 @@ int main(int argc, char* argv[]) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Volmera"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Volmera"));
+    InstallFontSubstitutes();
 
-    // The screens of the test come in place of this placeholder.
-    QLabel title(QStringLiteral("Volmera"));
-    title.setWindowTitle(QStringLiteral("Volmera"));
-    title.setAlignment(Qt::AlignCenter);
-    title.setWindowFlag(Qt::FramelessWindowHint);
-    title.setGeometry(QGuiApplication::primaryScreen()->geometry());
-    QShortcut quit(QKeySequence(Qt::Key_Escape), &title);
-    QObject::connect(&quit, &QShortcut::activated, &app, &QApplication::quit);
-    title.show();
-    return app.exec();
+    // The working directory at start-up holds the class lists and pictures and takes the files.
+    const QString workDir = QDir::currentPath();
+    ClockRandomSource random;
+    SystemClock clock;
+    SystemHostInfo host;
+    FileAppender files(workDir);
+    const TPlatform platform{random, clock, host, files};
+    const TTaskBank bank = BuildTaskBank();
+
+    TScreenFlow flow(platform, bank, workDir, QGuiApplication::primaryScreen()->geometry());
+    EndGracefullyOnSignals(app, flow);
+    // A desktop logout, or any other way the program is asked to end, grades a run under way.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [&flow](QSessionManager&) { flow.GradeRunUnderWay(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [&flow] { flow.GradeRunUnderWay(); });
+    flow.Start();
+    return QApplication::exec();
 }

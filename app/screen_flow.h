@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <memory>
+
+#include "engine/task_bank.h"
+#include "platform/platform.h"
+#include "screens/screen_flow.h"
+
+class TForm0;
+class Tkto;
+class TTest;
+class TForm1;
+
+// The four screens of the program and the way from one to the next. The title screen is the one
+// window; the other three lie over it as children at their rectangles, so its frame stays in
+// view around them. This controller shows and hides them and runs their activation and close
+// handlers.
+class TScreenFlow final : public IScreenFlow, public IResultsView {
+  public:
+    // Creates the title, registration, test and results screens in that order, all sized from
+    // `screenRect`. The screens read their files from `workDir`.
+    TScreenFlow(const TPlatform& platform, const TTaskBank& bank, const QString& workDir,
+                const QRect& screenRect);
+    ~TScreenFlow() override;
+
+    // Shows the title screen, the program's window.
+    void Start();
+    // Grades a run that is under way, as when the program is made to end during a test.
+    void GradeRunUnderWay();
+
+    TForm0& Title() { return *title_; }
+    Tkto& Registration() { return *kto_; }
+    TTest& Test() { return *test_; }
+    TForm1& Results() { return *results_; }
+
+    TScreen Front() const override { return front_; }
+    void ShowRegistration() override;
+    void CloseRegistration() override;
+    void TitleToFront() override;
+    void HandOver(const QString& pupilText) override;
+    void ShowResults() override;
+    void CloseResults() override;
+    bool CloseFront() override;
+
+    // The test engine writes to the results screen, which is created after the test screen.
+    void AppendProtocolLine(const QString& line) override;
+    void SetResultsHeading(const QString& heading) override;
+
+  private:
+    void BringTitleToFront();
+
+    std::unique_ptr<TForm0> title_;
+    Tkto* kto_ = nullptr;  // the inner screens are children of the title screen
+    TTest* test_ = nullptr;
+    TForm1* results_ = nullptr;
+    TScreen front_ = TScreen::Title;
+};
