@@ -296,7 +296,9 @@ TForm0::TForm0(IScreenFlow& flow, RandomSource& random, const QString& workDir,
     setObjectName(u"Form0"_s);
     setWindowTitle(u"Volmera"_s);
     setGeometry(screenRect);
-    setFocusPolicy(Qt::StrongFocus);
+    // The flow gives this window the keys when it is in front. A click never takes them: a click
+    // beside the controls of an inner screen would otherwise leave that screen deaf to keys.
+    setFocusPolicy(Qt::TabFocus);
     FormCreate(workDir);
 }
 

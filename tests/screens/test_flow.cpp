@@ -245,6 +245,19 @@ class TestFlow : public QObject {
         QCOMPARE(program.Log(), Lines({program.ExpectedLogLine()}));
     }
 
+    void clicks_beside_the_controls_leave_the_keys_with_the_screen_in_front() {
+        TProgram program;
+        QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+        program.Register(1, 0);
+        QWidget* answering = QApplication::focusWidget();
+        QVERIFY(answering != nullptr);
+        // The task text, and the title screen's margin where its frame runs.
+        QTest::mouseClick(program.flow->Test().findChild<QWidget*>(u"Label10"_s), Qt::LeftButton);
+        QTest::mouseClick(&program.flow->Title(), Qt::LeftButton, {}, QPoint(20, 300));
+        QCOMPARE(QApplication::focusWidget(), answering);
+        QCOMPARE(program.Front(), TScreen::Test);
+    }
+
     void Esc_on_the_title_screen_asks_and_No_keeps_the_program() {
         TProgram program;
         QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
