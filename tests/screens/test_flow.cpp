@@ -77,11 +77,13 @@ struct TProgram {
 
     // Title screen -> registration -> class list `fileDowns` down -> pupil `pupilDowns` down.
     void Register(int fileDowns, int pupilDowns) {
+        Snapshot("title");
         Press(Qt::Key_Space);
         QCOMPARE(Front(), TScreen::Registration);
         for (int i = 0; i < fileDowns; ++i) Press(Qt::Key_Down);
         Press(Qt::Key_Return);
         for (int i = 0; i < pupilDowns; ++i) Press(Qt::Key_Down);
+        Snapshot("registration");
         Press(Qt::Key_Return);
         Press(Qt::Key_Return);
         QCOMPARE(Front(), TScreen::Test);
@@ -92,6 +94,7 @@ struct TProgram {
     // types the expected number (or a far-off one); then Enter to Далей and Enter to take it.
     void Answer(bool right) {
         const TTaskSheet& sheet = Engine().sheet;
+        Snapshot(sheet.answerKind == ansNumber ? "test-number" : "test-choice");
         if (sheet.answerKind == ansNumber) {
             Type(right ? FormatGeneral(sheet.correctValue) : u"-987"_s);
         } else {
@@ -107,8 +110,19 @@ struct TProgram {
         Press(Qt::Key_Return);
     }
 
+    // With VOLMERA_SNAPSHOTS naming a folder, the window is saved there the first time each
+    // named moment comes, to look at the screens as a pupil sees them (run under Xvfb).
+    void Snapshot(const char* name) {
+        const QString folder = qEnvironmentVariable("VOLMERA_SNAPSHOTS");
+        const QString path = folder + u'/' + QLatin1String(name) + u".png"_s;
+        if (folder.isEmpty() || QFile::exists(path)) return;
+        QApplication::processEvents();
+        flow->Title().grab().save(path);
+    }
+
     // From the results screen: Tab twice to Далей, then Enter.
     QStringList LeaveResults() {
+        Snapshot("results");
         const QStringList lines = flow->Results().ProtocolLines();
         Press(Qt::Key_Tab);
         Press(Qt::Key_Tab);
