@@ -18,6 +18,7 @@
 
 #include "engine/illustration.h"
 #include "screens/fonts.h"
+#include "screens/looks.h"
 #include "screens/questions.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,14 +45,6 @@ constexpr int kFirstAnswerRowTop = 23;
 constexpr int kSecondNumberTop = 63;
 constexpr int kCountdownMs = 1000;
 
-const QColor kAqua(0, 255, 255);
-const QColor kLime(0, 255, 0);
-const QColor kYellow(255, 255, 0);
-const QColor kNavy(0, 0, 128);
-const QColor kRed(255, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kGrey(128, 128, 128);
-
 const QString kRunningStatus = u"Тэст праходзіць"_s;
 
 // The eleven bands of the mark scale, marks 0 to 10, from x1 to x2.
@@ -72,26 +65,6 @@ const std::array<TMarkBand, 11> kMarkBands = {{{1, 10, kGrey},
                                                {183, 208, kRed},
                                                {208, 233, kRed}}};
 
-// Texts keep CR as their line separator; a label breaks lines on LF.
-QString DisplayLines(QString text) {
-    text.replace(u"\r\n"_s, u"\n"_s);
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
-void SetBackground(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-void SetTextColor(QWidget* widget, const QColor& color) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
 template <typename Widget>
 Widget* Named(Widget* widget, const QString& name) {
     widget->setObjectName(name);
@@ -111,7 +84,7 @@ QLabel* NewLabel(QWidget* parent, const QString& name, const QString& text, cons
 // with the font's metrics.
 QLabel* NewCaption(QWidget* parent, const QString& name, const QString& text) {
     QLabel* label = NewLabel(parent, name, text, PixelFont(faces::kSansSerif, 13, true, true));
-    SetTextColor(label, kNavy);
+    SetTextColour(label, kNavy);
     label->resize(label->width(), kCaptionHeight);
     label->move(label->x(), kCaptionTop);
     return label;
@@ -295,7 +268,7 @@ void TTest::CreateGauges() {
     Label7 =
         NewLabel(this, u"Label7"_s, u"(max 66)"_s, PixelFont(faces::kSansSerif, 11, true, true));
     Label7->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    SetTextColor(Label7, Qt::black);
+    SetTextColour(Label7, Qt::black);
     Label5 = NewLabel(this, u"Label5"_s,
                       u"    0  1    2     3      4      5      6      7      8      9     10"_s,
                       PixelFont(faces::kSansSerif, 11));
@@ -333,10 +306,10 @@ void TTest::CreatePanels() {
     Label12 = NewWrappedLabel(this, u"Label12"_s);
     Label12->setFont(PixelFont(faces::kSansSerif, 11, true));
     Label12->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetTextColor(Label12, kRed);
+    SetTextColour(Label12, kRed);
     Label13 = NewWrappedLabel(this, u"Label13"_s);
     Label13->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    SetTextColor(Label13, kRed);
+    SetTextColour(Label13, kRed);
 
     SpeedButton1 = Named(new QToolButton(this), u"SpeedButton1"_s);
     SpeedButton1->setText(u"Падказка"_s);
@@ -360,7 +333,7 @@ void TTest::CreatePanels() {
     Label9 = NewCaption(Panel5, u"Label9"_s, u"Вобласць адказаў"_s);
 
     // Silver as designed; the screen paints it lime once it is placed.
-    Panel3 = NewPanel(this, u"Panel3"_s, QColor(192, 192, 192), 4);
+    Panel3 = NewPanel(this, u"Panel3"_s, kSilver, 4);
     Label14 = NewCaption(Panel3, u"Label14"_s, u"Ілюстрацыя."_s);
     Image2 = Named(new TIllustrationView(Panel3, canvas_), u"Image2"_s);
 }

@@ -14,6 +14,7 @@
 
 #include "platform/random_source.h"
 #include "screens/fonts.h"
+#include "screens/looks.h"
 #include "screens/questions.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -162,14 +163,10 @@ int OutlineShade(int k) {
     return k < kShades ? k + 1 : kOutlines - k;
 }
 
+// A label sized to its text.
 QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
                   const QColor& colour) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    QLabel* label = NamedLabel(parent, name, text, font, colour);
     label->adjustSize();
     return label;
 }
@@ -348,8 +345,8 @@ void TForm0::CreateHeadings() {
 
     // The three lines are kept with CR between them; a label breaks lines only at LF.
     const QString topic = u"Электрычны ток.\rЗакон Ома.\rСупраціўленне."_s;
-    QLabel* label4 = MakeLabel(this, u"Label4"_s, QString(topic).replace(u'\r', u'\n'),
-                               PointFont(faces::kTimes, 48, true), red);
+    QLabel* label4 =
+        MakeLabel(this, u"Label4"_s, DisplayLines(topic), PointFont(faces::kTimes, 48, true), red);
     label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label4->setGeometry(w / 2 - 673 / 2, h / 2 - 217 / 2, 673, 217);
 

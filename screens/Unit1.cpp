@@ -6,31 +6,21 @@
 #include <QPushButton>
 
 #include "screens/fonts.h"
+#include "screens/looks.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const QColor kNavy(0, 0, 128);
-const QColor kRed(255, 0, 0);
 constexpr int kEntryHeight = 16;
 
-QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, const QFont& font,
-                  const QColor& colour, QSize size) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+// A heading of a fixed size with its text centred.
+QLabel* Heading(QWidget* parent, const QString& name, const QString& text, const QFont& font,
+                const QColor& colour, QSize size) {
+    QLabel* label = NamedLabel(parent, name, text, font, colour);
     label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->resize(size);
     return label;
-}
-
-// The lines of a heading are kept with CR between them; a label breaks lines at LF.
-QString Displayed(QString text) {
-    return text.replace(u'\r', u'\n');
 }
 
 }  // namespace
@@ -50,17 +40,17 @@ void TForm1::FormCreate(const QRect& titleRect) {
     const int W = width();
     const int H = height();
 
-    Label2 = MakeLabel(this, u"Label2"_s, u"Рэзультаты работы з тэсціруючай праграмай"_s,
-                       PixelFont(faces::kTimes, 27, true, false, true), kNavy, {625, 41});
+    Label2 = Heading(this, u"Label2"_s, u"Рэзультаты работы з тэсціруючай праграмай"_s,
+                     PixelFont(faces::kTimes, 27, true, false, true), kNavy, {625, 41});
     Label2->move(W / 2 - Label2->width() / 2, 20);
 
     const int summaryPoints = titleRect.width() > 800 ? 14 : 12;
-    Label1 = MakeLabel(this, u"Label1"_s, QString(), PointFont(faces::kTahoma, summaryPoints, true),
-                       kRed, {633, 105});
+    Label1 = Heading(this, u"Label1"_s, QString(), PointFont(faces::kTahoma, summaryPoints, true),
+                     kRed, {633, 105});
     Label1->move(W / 2 - Label1->width() / 2, Label2->geometry().bottom() + 1 + 20);
 
-    Label3 = MakeLabel(this, u"Label3"_s, u"Пратакол апошняй работы"_s,
-                       PixelFont(faces::kTimes, 19, true, true), kNavy, {617, 25});
+    Label3 = Heading(this, u"Label3"_s, u"Пратакол апошняй работы"_s,
+                     PixelFont(faces::kTimes, 19, true, true), kNavy, {617, 25});
     Label3->move(W / 2 - Label3->width() / 2, Label1->geometry().bottom() + 1);
 
     ListBox1 = new QListWidget(this);
@@ -105,7 +95,7 @@ void TForm1::AppendProtocolLine(const QString& line) {
 }
 
 void TForm1::SetResultsHeading(const QString& heading) {
-    Label1->setText(Displayed(heading));
+    Label1->setText(DisplayLines(heading));
 }
 
 QStringList TForm1::ProtocolLines() const {

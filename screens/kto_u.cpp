@@ -15,17 +15,11 @@
 
 #include "screens/class_list.h"
 #include "screens/fonts.h"
+#include "screens/looks.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-const QColor kRed(255, 0, 0);
-const QColor kNavy(0, 0, 128);
-const QColor kLime(0, 255, 0);
-const QColor kAqua(0, 255, 255);
-const QColor kGrey(128, 128, 128);
-const QColor kGreen(0, 128, 0);
 
 constexpr int kButtonWidth = 97;
 constexpr int kButtonHeight = 41;
@@ -158,7 +152,8 @@ QIcon WalkingFigureIcon() {
     return QIcon(pixmap);
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
+// The colour of a label, greyed while the label is disabled.
+void SetLabelColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Active, QPalette::WindowText, colour);
     palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
@@ -222,21 +217,21 @@ Tkto::Tkto(IScreenFlow& flow, const QString& workDir, const QRect& titleRect, QW
 void Tkto::CreateControls(bool wideTitle, bool wideText) {
     Label1 = MakeLabel(u"Label1"_s, u"Рэгістрацыя вучня"_s,
                        PixelFont(faces::kScript, 37, true, true, true), this);
-    SetTextColour(Label1, kRed);
+    SetLabelColour(Label1, kRed);
     Bevel1 = MakeBevel(u"Bevel1"_s, QFrame::Panel, this);
     Label3 =
         MakeLabel(u"Label3"_s, u"Выбар класа."_s, PixelFont(faces::kSansSerif, 16, true), this);
     Bevel4 = MakeBevel(u"Bevel4"_s, QFrame::VLine, this);
     Label4 = MakeLabel(u"Label4"_s, u"Спіс выбранага класа."_s,
                        PixelFont(faces::kSansSerif, 16, true), this);
-    for (QLabel* label : {Label3, Label4}) SetTextColour(label, Qt::black);
+    for (QLabel* label : {Label3, Label4}) SetLabelColour(label, Qt::black);
     Label5 = MakeLabel(u"Label5"_s, QString(), PointFont(faces::kSansSerif, 10), this);
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Label6 =
         MakeLabel(u"Label6"_s, kHelpText, PointFont(faces::kSansSerif, wideText ? 10 : 8), this);
     Label6->setWordWrap(true);
     Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetTextColour(Label6, kNavy);
+    SetLabelColour(Label6, kNavy);
 
     auto* files = new TListBox(this);
     files->setObjectName(u"FileListBox1"_s);
