@@ -173,10 +173,13 @@ void SetListColours(QListWidget* list, const QColor& background) {
     list->setPalette(palette);
 }
 
+// Plain text only: a line of a class list is shown as it stands, never read as markup.
 QLabel* MakeLabel(const QString& name, const QString& text, const QFont& font, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
     label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
+    label->setText(text);
     return label;
 }
 
