@@ -126,8 +126,30 @@ QLineEdit* NewReadOnlyEdit(QWidget* parent, const QString& name, int width) {
     return edit;
 }
 
-QFrame* NewPanel(QWidget* parent, const QString& name, const QColor& color, int bevel) {
-    auto* panel = Named(new QFrame(parent), name);
+// A panel whose bevel lies inside a single black border line.
+class TBorderedPanel final : public QFrame {
+  public:
+    using QFrame::QFrame;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QFrame::resizeEvent(event);
+        setFrameRect(rect().adjusted(1, 1, -1, -1));
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QFrame::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+enum class TBorder { None, Single };
+
+QFrame* NewPanel(QWidget* parent, const QString& name, const QColor& color, int bevel,
+                 TBorder border = TBorder::None) {
+    QFrame* frame = border == TBorder::Single ? new TBorderedPanel(parent) : new QFrame(parent);
+    auto* panel = Named(frame, name);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setLineWidth(bevel);
     SetBackground(panel, color);
@@ -299,7 +321,7 @@ void TTest::CreateTaskCounter() {
 }
 
 void TTest::CreatePanels() {
-    Panel2 = NewPanel(this, u"Panel2"_s, kAqua, 4);
+    Panel2 = NewPanel(this, u"Panel2"_s, kAqua, 4, TBorder::Single);
     Label8 = NewCaption(Panel2, u"Label8"_s, u"Тэкст задання"_s);
     Label10 = NewWrappedLabel(Panel2, u"Label10"_s);
 
@@ -333,7 +355,7 @@ void TTest::CreatePanels() {
     Label9 = NewCaption(Panel5, u"Label9"_s, u"Вобласць адказаў"_s);
 
     // Silver as designed; the screen paints it lime once it is placed.
-    Panel3 = NewPanel(this, u"Panel3"_s, kSilver, 4);
+    Panel3 = NewPanel(this, u"Panel3"_s, kSilver, 4, TBorder::Single);
     Label14 = NewCaption(Panel3, u"Label14"_s, u"Ілюстрацыя."_s);
     Image2 = Named(new TIllustrationView(Panel3, canvas_), u"Image2"_s);
 }
