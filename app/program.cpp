@@ -64,6 +64,9 @@ int RunProgram(int argc, char* argv[], const std::function<void(TScreenFlow&)>& 
     SystemClock clock;
     SystemHostInfo host;
     FileAppender files(workDir);
+    // A block that a killed program left half-written in the results log or "Protokol" is
+    // finished before anything new is written after it.
+    files.FinishUnfinished();
     const TPlatform platform{random, clock, host, files};
     const TTaskBank bank = BuildTaskBank();
 

@@ -1,0 +1,363 @@
+// A results log or "Protokol" that cannot be written, or holds foreign bytes: the pupil still
+// gets the results and the title screen, the bytes already there stay as they were, and once
+// the fault is gone the next pupil's line and block arrive whole.
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <memory>
+
+#include "app/screen_flow.h"
+#include "engine/fakes.h"
+#include "engine/grading.h"
+#include "platform/cp1251.h"
+#include "platform/host_name.h"
+#include "platform/number_text.h"
+#include "platform/text_append.h"
+#include "screens/Test_u.h"
+#include "screens/Title_u.h"
+#include "screens/Unit1.h"
+#include "screens/fonts.h"
+#include "screens/questions.h"
+#include "tasks/generators.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+enum class TFault {
+    ReadOnlyDirectory,
+    NoPermission,
+    DirectoryInTheWay,
+    FullDisk,
+    ForeignBytes,
+    SizeLimit
+};
+enum class TTarget { ResultsLog, Protocol };
+
+// The user a root test run takes for the permission faults, which root would simply ignore.
+constexpr uid_t kNobody = 65534;
+// Bytes a fault leaves in place; foreign ones end inside a line, on purpose.
+const QByteArray kOldLines("\xD1\xF2\xE0\xF0\xFB 1\r\nold 2\r\n");
+const QByteArray kForeign("\xFF\xFE\x00\x1A foreign, no line end", 25);
+
+void Press(Qt::Key key) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+}
+
+QByteArray Lines(const QStringList& lines) {
+    QByteArray bytes;
+    for (const QString& line : lines) bytes += EncodeCp1251(line) + "\r\n";
+    return bytes;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+bool NeedsPlainUser(TFault fault) {
+    return fault == TFault::ReadOnlyDirectory || fault == TFault::NoPermission;
+}
+
+// What one pupil's graded run wrote, or should have written, to each file.
+struct TRecords {
+    QByteArray logLine;
+    QByteArray block;
+};
+
+// The program in a working directory of its own with one class list, driven by keys.
+struct TProgram {
+    TProgram() {
+        WriteFile(dir.filePath(u"8А.kl"_s), Lines({u"Пятрова Ганна"_s, u"Іваноў Ілья"_s}));
+        flow = std::make_unique<TScreenFlow>(platform, bank, dir.path(), QRect(0, 0, 1024, 768));
+        flow->Start();
+        QApplication::setActiveWindow(&flow->Title());
+    }
+
+    QString LogPath() const { return dir.filePath(LogFileNameFor(host.name)); }
+    QString ProtocolPath() const { return dir.filePath(TForm1::kProtocolFile); }
+    TTestEngine& Engine() { return flow->Test().Engine(); }
+
+    // Registers the pupil on line `pupilDowns`, answers the first task right, ends the test
+    // early with Esc and Yes, and leaves the results with Tab, Tab, Enter.
+    TRecords RunPupil(int pupilDowns) {
+        TRecords records;
+        [&] {
+            QCOMPARE(flow->Front(), TScreen::Title);
+            Press(Qt::Key_Space);
+            Press(Qt::Key_Down);
+            Press(Qt::Key_Return);
+            for (int i = 0; i < pupilDowns; ++i) Press(Qt::Key_Down);
+            Press(Qt::Key_Return);
+            Press(Qt::Key_Return);
+            QCOMPARE(flow->Front(), TScreen::Test);
+            AnswerRight();
+            TQuestionScript::Answer(TQuestionAnswer::Yes);
+            Press(Qt::Key_Escape);
+
+            QCOMPARE(flow->Front(), TScreen::Results);
+            const TTestRun& run = Engine().run;
+            const QString when = DateTimeText(clock.moment);
+            const QStringList lines = flow->Results().ProtocolLines();
+            QVERIFY(lines.size() > 2);
+            QCOMPARE(lines.last(), SummaryLine(run.studentLine, when, host.name, run.grade,
+                                               run.score, kTimeAllowance - run.timeLeft));
+            records.logLine = Lines({ResultsLogLine(run.studentLine, when, run.score,
+                                                    kTimeAllowance - run.timeLeft, run.grade)});
+            records.block = Lines(QStringList{QString(42, u'-')} + lines + QStringList{u" "_s});
+
+            Press(Qt::Key_Tab);
+            Press(Qt::Key_Tab);
+            Press(Qt::Key_Return);
+            QCOMPARE(flow->Front(), TScreen::Title);
+            QVERIFY(flow->Results().ProtocolLines().isEmpty());
+        }();
+        return records;
+    }
+
+    void AnswerRight() {
+        const TTaskSheet& sheet = Engine().sheet;
+        if (sheet.answerKind == ansNumber) {
+            QTest::keyClicks(QApplication::focusWidget(), FormatGeneral(sheet.correctValue));
+        } else {
+            for (int row = 1; row <= sheet.optionCount; ++row) {
+                if (sheet.optionPoints[sheet.optionOrder[row]] <= 0) continue;
+                Press(Qt::Key(Qt::Key_0 + row));
+                if (sheet.answerKind == ansOne) break;
+            }
+        }
+        Press(Qt::Key_Return);
+        Press(Qt::Key_Return);
+    }
+
+    QTemporaryDir dir;
+    SeededRandom random{77};
+    FixedClock clock;
+    FixedHost host;
+    FileAppender files{dir.path()};
+    TPlatform platform{random, clock, host, files};
+    TTaskBank bank = BuildTaskBank();
+    std::unique_ptr<TScreenFlow> flow;
+};
+
+// Puts one fault in place of the target file and takes it away again; whatever the test's end,
+// the directory is writable and the file size unlimited afterwards.
+class TFaultInPlace {
+  public:
+    TFaultInPlace(TFault fault, QString directory, QString path)
+        : fault_(fault), directory_(std::move(directory)), path_(std::move(path)) {}
+    ~TFaultInPlace() { Remove(); }
+
+    // The bytes the target holds before the first pupil, or a null array for no file.
+    QByteArray Put() {
+        switch (fault_) {
+            case TFault::ReadOnlyDirectory:
+                ::chmod(QFile::encodeName(directory_).constData(), 0555);
+                return QByteArray();
+            case TFault::NoPermission:
+                WriteFile(path_, kOldLines);
+                ::chmod(QFile::encodeName(path_).constData(), 0);
+                return kOldLines;
+            case TFault::DirectoryInTheWay:
+                QDir(directory_).mkdir(QFileInfo(path_).fileName());
+                return QByteArray();
+            case TFault::FullDisk:
+                QFile::link(u"/dev/full"_s, path_);
+                return QByteArray();
+            case TFault::ForeignBytes:
+                WriteFile(path_, kForeign);
+                return kForeign;
+            case TFault::SizeLimit:
+                return LimitFileSize();
+        }
+        return QByteArray();
+    }
+
+    // The target holds exactly what it held before the failed writes; foreign bytes are
+    // written after, never over.
+    void CheckUntouched(const QByteArray& before) const {
+        switch (fault_) {
+            case TFault::ReadOnlyDirectory:
+                QVERIFY(!QFileInfo::exists(path_));
+                break;
+            case TFault::NoPermission:
+                ::chmod(QFile::encodeName(path_).constData(), 0644);
+                QCOMPARE(ReadAll(path_), before);
+                break;
+            case TFault::DirectoryInTheWay:
+                QVERIFY(QFileInfo(path_).isDir());
+                QVERIFY(QDir(path_).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                            QDir::NoDotAndDotDot));
+                break;
+            case TFault::FullDisk:
+                QCOMPARE(QFileInfo(path_).symLinkTarget(), u"/dev/full"_s);
+                break;
+            case TFault::SizeLimit:
+                QCOMPARE(ReadAll(path_), before);
+                break;
+            case TFault::ForeignBytes:
+                QVERIFY(ReadAll(path_).startsWith(before));
+                break;
+        }
+    }
+
+    void Remove() {
+        switch (fault_) {
+            case TFault::ReadOnlyDirectory:
+                ::chmod(QFile::encodeName(directory_).constData(), 0755);
+                break;
+            case TFault::NoPermission:
+                ::chmod(QFile::encodeName(path_).constData(), 0644);
+                break;
+            case TFault::DirectoryInTheWay:
+                QDir(directory_).rmdir(QFileInfo(path_).fileName());
+                break;
+            case TFault::FullDisk:
+                if (QFileInfo(path_).isSymLink()) QFile::remove(path_);
+                break;
+            case TFault::ForeignBytes:
+                break;
+            case TFault::SizeLimit:
+                if (limited_) {
+                    ::setrlimit(RLIMIT_FSIZE, &savedLimit_);
+                    std::signal(SIGXFSZ, savedHandler_);
+                    limited_ = false;
+                }
+                break;
+        }
+    }
+
+  private:
+    // 64 KiB of old lines, and a file size limit 20 bytes above them: the next write to this
+    // file gets partly in, then fails, as on a disk that fills up during it. The other file
+    // stays far below the limit.
+    QByteArray LimitFileSize() {
+        QByteArray old;
+        while (old.size() < 65536) old += kOldLines;
+        WriteFile(path_, old);
+        ::getrlimit(RLIMIT_FSIZE, &savedLimit_);
+        rlimit small = savedLimit_;
+        small.rlim_cur = static_cast<rlim_t>(old.size() + 20);
+        savedHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        limited_ = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+        return old;
+    }
+
+    TFault fault_;
+    QString directory_;
+    QString path_;
+    rlimit savedLimit_{};
+    void (*savedHandler_)(int) = SIG_DFL;
+    bool limited_ = false;
+};
+
+// Root runs the permission rows in a copy of this program as the plain user, in a directory
+// that user can enter (the build tree may not be one), and takes over its verdict.
+void RunRowAsPlainUser() {
+    QTemporaryDir place(QDir::tempPath() + u"/volmera-faults-XXXXXX"_s);
+    QVERIFY(place.isValid());
+    QVERIFY(::chmod(QFile::encodeName(place.path()).constData(), 0755) == 0);
+    const QString copy = place.filePath(u"test_file_faults"_s);
+    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+    QVERIFY(::chmod(QFile::encodeName(copy).constData(), 0755) == 0);
+    const QString home = place.filePath(u"home"_s);
+    QVERIFY(QDir().mkdir(home));
+    QVERIFY(::chown(QFile::encodeName(home).constData(), kNobody, kNobody) == 0);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home);
+    environment.insert(u"TMPDIR"_s, home);
+    environment.remove(u"XDG_RUNTIME_DIR"_s);
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(home);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    const QString id = QString::number(kNobody);
+    child.start(u"setpriv"_s, {u"--reuid="_s + id, u"--regid="_s + id, u"--clear-groups"_s, copy,
+                               QString::fromLatin1(QTest::currentTestFunction()) + u':' +
+                                   QString::fromLatin1(QTest::currentDataTag())});
+    QVERIFY2(child.waitForStarted(), "setpriv did not start");
+    QVERIFY(child.waitForFinished(120'000));
+    const QByteArray output = child.readAll();
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             output.constData());
+    QVERIFY2(output.contains("Totals: 3 passed, 0 failed"), output.constData());
+}
+
+}  // namespace
+
+class TestFileFaults : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { InstallFontSubstitutes(); }
+    void init() { TQuestionScript::Reset(); }
+    void cleanup() { TQuestionScript::Reset(); }
+
+    void each_fault_keeps_the_old_bytes_and_the_flow_data() {
+        QTest::addColumn<TFault>("fault");
+        QTest::addColumn<TTarget>("target");
+        const std::pair<TFault, const char*> faults[] = {
+            {TFault::ReadOnlyDirectory, "read-only directory"},
+            {TFault::NoPermission, "mode 000"},
+            {TFault::DirectoryInTheWay, "directory in the way"},
+            {TFault::FullDisk, "full disk"},
+            {TFault::ForeignBytes, "foreign bytes without line end"},
+            {TFault::SizeLimit, "disk fills during the write"},
+        };
+        for (const auto& [fault, name] : faults) {
+            QTest::addRow("%s, results log", name) << fault << TTarget::ResultsLog;
+            QTest::addRow("%s, Protokol", name) << fault << TTarget::Protocol;
+        }
+    }
+
+    void each_fault_keeps_the_old_bytes_and_the_flow() {
+        QFETCH(TFault, fault);
+        QFETCH(TTarget, target);
+        if (NeedsPlainUser(fault) && ::geteuid() == 0) return RunRowAsPlainUser();
+
+        TProgram program;
+        QVERIFY(program.dir.isValid());
+        QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+        const bool onLog = target == TTarget::ResultsLog;
+        const QString path = onLog ? program.LogPath() : program.ProtocolPath();
+        const QString other = onLog ? program.ProtocolPath() : program.LogPath();
+        // In a read-only directory only a file that is there already can take its lines.
+        if (fault == TFault::ReadOnlyDirectory) QVERIFY(WriteFile(other, QByteArray()));
+
+        TFaultInPlace inPlace(fault, program.dir.path(), path);
+        const QByteArray before = inPlace.Put();
+        const TRecords first = program.RunPupil(0);
+        if (QTest::currentTestFailed()) return;
+        inPlace.CheckUntouched(before);
+        if (QTest::currentTestFailed()) return;
+        const QByteArray afterFault = fault == TFault::ForeignBytes
+                                          ? before + "\r\n" + (onLog ? first.logLine : first.block)
+                                          : before;
+        if (fault == TFault::ForeignBytes) QCOMPARE(ReadAll(path), afterFault);
+
+        inPlace.Remove();
+        const TRecords second = program.RunPupil(1);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(ReadAll(path), afterFault + (onLog ? second.logLine : second.block));
+        QCOMPARE(ReadAll(other),
+                 onLog ? first.block + second.block : first.logLine + second.logLine);
+    }
+};
+
+QTEST_MAIN(TestFileFaults)
+#include "test_file_faults.moc"
