@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "engine/illustration.h"
+#include "screens/Title_u.h"
 #include "screens/fonts.h"
 #include "screens/looks.h"
 #include "screens/questions.h"
@@ -522,7 +523,8 @@ void TTest::SetStatusLine(const QString& text) {
 void TTest::FormActivate() {
     // The start picture is drawn before the run re-seeds the random source.
     const int picture = platform_.random.Draw(3);
-    engine_.run.startPicture = QImage(workDir_ + u'/' + QString::number(picture + 1) + u".Bmp"_s);
+    engine_.run.startPicture =
+        ReadPictureFile(workDir_ + u'/' + QString::number(picture + 1) + u".Bmp"_s, canvas_.size());
     DrawPicture(canvas_, engine_.run.startPicture, QPoint(5, 2));
     IllustrationChanged();
 

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QImage>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
@@ -38,6 +39,8 @@ constexpr int kBevelInset = 140;
 constexpr int kTickerCharWidth = 13;
 constexpr int kTickerSpare = 30;
 constexpr int kTickerKeep = 7;
+
+constexpr qint64 kPictureMemoryLimit = qint64(256) << 20;
 
 struct TKeyCode {
     int key;
@@ -209,7 +212,29 @@ class TBevelLine final : public QFrame {
     Qt::Edge side_;
 };
 
+qint64 PictureBytes(QSize size, QImage::Format format) {
+    const qint64 bitsPerRow = qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel();
+    return (bitsPerRow + 31) / 32 * 4 * size.height();
+}
+
 }  // namespace
+
+QImage ReadPictureFile(const QString& path, QSize keep) {
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (!size.isValid() || size.isEmpty() || format == QImage::Format_Invalid) return {};
+    if (PictureBytes(size, format) > kPictureMemoryLimit) return {};
+    // Given an image of its size and format, the reader fills it instead of allocating one under
+    // its own limit, which counts four bytes a pixel even for a 1-bit picture.
+    QImage image(size, format);
+    if (image.isNull()) return {};
+    image.fill(Qt::white);
+    if (!reader.read(&image)) return {};
+    if (keep.isEmpty() || (image.width() <= keep.width() && image.height() <= keep.height()))
+        return image;
+    return image.copy(QRect(QPoint(0, 0), image.size().boundedTo(keep)));
+}
 
 int VirtualKeyCode(int qtKey) {
     if (qtKey <= 0 || qtKey == Qt::Key_unknown) return 0;
@@ -303,7 +328,7 @@ void TForm0::FormCreate(const QString& workDir) {
     random_.Reseed();
     CreateBevels();
     CreateHeadings();
-    picture_ = QPixmap::fromImage(QImage(QDir(workDir).filePath(u"bor6.bmp"_s)));
+    picture_ = QPixmap::fromImage(ReadPictureFile(QDir(workDir).filePath(u"bor6.bmp"_s), size()));
     BuildBackground();
     Timer2 = new QTimer(this);
     Timer2->setObjectName(u"Timer2"_s);

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QRegion>
@@ -17,6 +18,12 @@
 class QPainter;
 class QTimer;
 class RandomSource;
+
+// Reads a picture file of the working directory (the background here, the start pictures on the
+// test screen); only its top left `keep` part, all a screen ever shows of it, is kept. A file
+// that cannot be read, or whose picture would take more than 256 MB, gives a null image; rows a
+// short file lacks are white.
+QImage ReadPictureFile(const QString& path, QSize keep);
 
 // The Windows virtual-key code of a Qt key, as the title screen's key rule counts keys: control
 // keys below 32, Windows logo and menu keys 91 to 93, everything else that types or moves 32 and

@@ -2,7 +2,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -15,51 +15,58 @@ namespace {
 constexpr char kCtrlZ = '\x1A';
 constexpr QByteArrayView kUtf8Bom = "\xEF\xBB\xBF";
 
-bool HasNonAscii(QByteArrayView bytes) {
-    for (const char c : bytes) {
-        if (static_cast<unsigned char>(c) >= 0x80) return true;
-    }
-    return false;
+// The length of the UTF-8 sequence that starts with `lead`, 0 for a byte that cannot start one.
+int SequenceLength(unsigned char lead) {
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
 }
 
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. It stops at the first
+// fault, so a Windows-1251 list is told apart at its first Cyrillic letter.
 bool IsValidUtf8(QByteArrayView bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    return !decoder.hasError();
-}
-
-// Lists written by the old program are Windows-1251; newer editors save UTF-8, with or without
-// a BOM. Plain ASCII reads the same either way.
-bool IsUtf8(QByteArrayView bytes, bool hasBom) {
-    return hasBom || (HasNonAscii(bytes) && IsValidUtf8(bytes));
-}
-
-QString DecodeLine(QByteArrayView line, bool utf8) {
-    return utf8 ? QString::fromUtf8(line) : DecodeCp1251(line);
-}
-
-// The whole lines of the bytes, by the line rules; CR never belongs to a line.
-QList<QByteArray> SplitLines(QByteArrayView bytes) {
-    QList<QByteArray> lines;
-    QByteArray line;
-    bool atLineStart = true;
-    for (const char c : bytes) {
-        if (atLineStart && c == kCtrlZ) return lines;
-        atLineStart = false;
-        if (c == '\n') {
-            lines.append(std::exchange(line, QByteArray()));
-            atLineStart = true;
-        } else if (c != '\r') {
-            line.append(c);
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
         }
+        const int length = SequenceLength(p[i]);
+        if (length == 0 || i + length > size) return false;
+        // The second byte's range excludes the overlong forms, the surrogates and the overflow.
+        const unsigned char low = p[i] == 0xE0 ? 0xA0 : p[i] == 0xF0 ? 0x90 : 0x80;
+        const unsigned char high = p[i] == 0xED ? 0x9F : p[i] == 0xF4 ? 0x8F : 0xBF;
+        if (p[i + 1] < low || p[i + 1] > high) return false;
+        for (int k = 2; k < length; ++k) {
+            if ((p[i + k] & 0xC0) != 0x80) return false;
+        }
+        i += length;
     }
-    if (!atLineStart) lines.append(line);
-    return lines;
+    return true;
 }
 
-// Reads to the end; on a failing read returns what came before it and sets `failed`.
+// The lines of the bytes by the line rules. Every byte the rules look at is ASCII, which both
+// decodings keep as it is, so the lines are found on the bytes and decoded one by one later.
+template <typename Span>
+QList<Span> FindLines(QByteArrayView bytes) {
+    QList<Span> spans;
+    qsizetype at = 0;
+    while (at < bytes.size() && bytes[at] != kCtrlZ) {
+        qsizetype end = bytes.indexOf('\n', at);
+        if (end < 0) end = bytes.size();
+        spans.append(Span{at, end - at});
+        at = end + 1;
+    }
+    return spans;
+}
+
+// Reads to the end in one go where the size is known; on a failing read returns what came
+// before it and sets `failed`.
 QByteArray ReadAllBytes(QFile& file, bool& failed) {
     QByteArray bytes;
+    bytes.reserve(std::max<qint64>(file.size(), 0) + 1);
     std::array<char, 64 * 1024> buffer;
     failed = false;
     for (;;) {
@@ -76,24 +83,68 @@ QByteArray ReadAllBytes(QFile& file, bool& failed) {
 
 }  // namespace
 
+TClassListText::TClassListText(QByteArray bytes) : opened_(true), bytes_(std::move(bytes)) {
+    const bool hasBom = bytes_.startsWith(kUtf8Bom);
+    if (hasBom) bytes_.remove(0, kUtf8Bom.size());
+    // Lists written by the old program are Windows-1251; newer editors save UTF-8, with or
+    // without a BOM. Plain ASCII reads the same either way.
+    utf8_ = hasBom || IsValidUtf8(bytes_);
+    spans_ = FindLines<TSpan>(bytes_);
+}
+
+void TClassListText::Decode(qsizetype index, QString& out) const {
+    const TSpan span = spans_[index];
+    const QByteArrayView line(bytes_.constData() + span.start, span.length);
+    const qsizetype from = out.size();
+    out += utf8_ ? QString::fromUtf8(line) : DecodeCp1251(line);
+    // A CR is never part of a line, wherever it stands.
+    if (line.contains('\r')) {
+        const QString kept = out.sliced(from).remove(u'\r');
+        out.truncate(from);
+        out += kept;
+    }
+}
+
+QString TClassListText::Line(qsizetype index) const {
+    QString line;
+    Decode(index, line);
+    return line;
+}
+
+QString TClassListText::Entry(qsizetype index) const {
+    QString entry;
+    entry.reserve(spans_[index].length + 12);
+    entry += QString::number(index + 1);
+    entry += u". "_s;
+    Decode(index, entry);
+    return entry;
+}
+
 TClassList ParseClassList(QByteArrayView bytes) {
-    const bool hasBom = bytes.startsWith(kUtf8Bom);
-    const QByteArrayView body = hasBom ? bytes.sliced(kUtf8Bom.size()) : bytes;
-    const bool utf8 = IsUtf8(body, hasBom);
+    const TClassListText text{bytes.toByteArray()};
     TClassList list;
     list.opened = true;
-    for (const QByteArray& line : SplitLines(body)) list.lines.append(DecodeLine(line, utf8));
+    list.lines.reserve(text.Count());
+    for (qsizetype i = 0; i < text.Count(); ++i) list.lines.append(text.Line(i));
     return list;
 }
 
 TClassList ReadClassList(const QString& path) {
+    const TClassListText text = ReadClassListText(path);
+    TClassList list;
+    list.opened = text.Opened();
+    for (qsizetype i = 0; i < text.Count(); ++i) list.lines.append(text.Line(i));
+    return list;
+}
+
+TClassListText ReadClassListText(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     bool failed = false;
     QByteArray bytes = ReadAllBytes(file, failed);
     // A line cut short by the failure was not read in full, so it is not a pupil's line.
     if (failed) bytes.truncate(bytes.lastIndexOf('\n') + 1);
-    return ParseClassList(bytes);
+    return TClassListText(std::move(bytes));
 }
 
 QString ClassName(const QString& fileLabel) {

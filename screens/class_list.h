@@ -13,6 +13,34 @@ struct TClassList {
     QStringList lines;
 };
 
+// A class list read but not yet decoded: its bytes and where each line lies in them. A list of a
+// million lines is found in a fraction of a second; its lines are decoded as they are shown.
+class TClassListText {
+  public:
+    TClassListText() = default;
+    // The byte rules of ReadClassList on bytes already read.
+    explicit TClassListText(QByteArray bytes);
+
+    bool Opened() const { return opened_; }
+    qsizetype Count() const { return spans_.size(); }
+    // Line `index` (from 0), decoded, without its CRs.
+    QString Line(qsizetype index) const;
+    // The pupil list's entry for line `index`: its number from 1, ". ", the line.
+    QString Entry(qsizetype index) const;
+
+  private:
+    struct TSpan {
+        qsizetype start;
+        qsizetype length;
+    };
+    void Decode(qsizetype index, QString& out) const;
+
+    bool opened_ = false;
+    bool utf8_ = false;
+    QByteArray bytes_;
+    QList<TSpan> spans_;
+};
+
 // Reads a class list file. A line ends at LF or CR LF; any other CR is dropped and the line
 // goes on; a Ctrl+Z (0x1A) as the first byte of a line ends the file (elsewhere it is an ordinary
 // character). Lines are kept as they are, empty ones too; the last line needs no line end and a
@@ -20,6 +48,8 @@ struct TClassList {
 // is valid UTF-8 with at least one non-ASCII byte, else Windows-1251. A file that cannot be
 // opened gives `opened` false and no lines; a read that fails midway keeps the whole lines read.
 TClassList ReadClassList(const QString& path);
+// The same, with the lines left undecoded until they are asked for.
+TClassListText ReadClassListText(const QString& path);
 
 // The byte rules of ReadClassList on bytes already read.
 TClassList ParseClassList(QByteArrayView bytes);

@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -23,6 +25,16 @@ namespace {
 
 constexpr int kButtonWidth = 97;
 constexpr int kButtonHeight = 41;
+// Entries added to the pupil list between two turns of the event loop: a long list grows in
+// steps of some tens of milliseconds, so the keys never wait for it.
+constexpr qsizetype kEntriesAtOnce = 20000;
+// Characters of an entry the pupil list and the status line show: far more than fits on the
+// screen, far fewer than a line of a megabyte, whose layout alone would stall every paint.
+constexpr qsizetype kShownCharacters = 1000;
+
+QString Shown(const QString& text) {
+    return text.size() > kShownCharacters ? text.left(kShownCharacters) : text;
+}
 
 bool IsEnter(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
@@ -210,6 +222,10 @@ Tkto::Tkto(IScreenFlow& flow, const QString& workDir, const QRect& titleRect, QW
     setFont(PointFont(faces::kSansSerif, 8));
     setFocusPolicy(Qt::NoFocus);
 
+    entryTimer_ = new QTimer(this);
+    entryTimer_->setSingleShot(true);
+    entryTimer_->setInterval(0);
+    connect(entryTimer_, &QTimer::timeout, this, &Tkto::ShowNextEntries);
     CreateControls(titleRect.width() > 800, titleRect.width() > 1000);
     PlaceControls(width(), height());
     Label4->setEnabled(false);
@@ -348,8 +364,34 @@ void Tkto::ClearFileSelection() {
 }
 
 void Tkto::EmptyPupilList() {
+    entryTimer_->stop();
+    classList_ = TClassListText();
+    entriesShown_ = 0;
     const QSignalBlocker blocker(ListBox1);
     ListBox1->clear();
+}
+
+// Without the list's signals: adding entries changes no selection and reads nothing.
+void Tkto::ShowNextEntries() {
+    const qsizetype end = std::min(classList_.Count(), entriesShown_ + kEntriesAtOnce);
+    const int firstRow = ListBox1->count();
+    QStringList entries;
+    entries.reserve(end - entriesShown_);
+    for (; entriesShown_ < end; ++entriesShown_) entries.append(classList_.Entry(entriesShown_));
+    const QSignalBlocker blocker(ListBox1);
+    ListBox1->addItems(entries);
+    // An entry too long to show is shown cut; the whole of it stays for the hand-over.
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries[i].size() <= kShownCharacters) continue;
+        QListWidgetItem* item = ListBox1->item(firstRow + int(i));
+        item->setData(Qt::UserRole, entries[i]);
+        item->setText(Shown(entries[i]));
+    }
+    if (entriesShown_ < classList_.Count()) {
+        entryTimer_->start();
+    } else {
+        classList_ = TClassListText();
+    }
 }
 
 // The highlight alone is no choice yet: the status line keeps the name of the file.
@@ -360,7 +402,9 @@ void Tkto::HighlightFirstPupil() {
 
 QString Tkto::SelectedPupil() const {
     const QList<QListWidgetItem*> selected = ListBox1->selectedItems();
-    return selected.isEmpty() ? QString() : selected.first()->text();
+    if (selected.isEmpty()) return QString();
+    const QVariant whole = selected.first()->data(Qt::UserRole);
+    return whole.isValid() ? whole.toString() : selected.first()->text();
 }
 
 void Tkto::FileListBox1Click() {
@@ -370,17 +414,13 @@ void Tkto::FileListBox1Click() {
     const QString name = selected.first()->text();
     EmptyPupilList();
     ListBox1->setEnabled(true);
-    const TClassList list = ReadClassList(QDir(workDir_).filePath(name));
-    if (!list.opened) return;
+    TClassListText list = ReadClassListText(QDir(workDir_).filePath(name));
+    if (!list.Opened()) return;
     Label4->setEnabled(true);
     fileLabel_ = name + u", "_s;
     Label5->setText(u"Выбраны файл: "_s + fileLabel_);
-    QStringList entries;
-    entries.reserve(list.lines.size());
-    for (qsizetype i = 0; i < list.lines.size(); ++i)
-        entries.append(QString::number(i + 1) + u". "_s + list.lines[i]);
-    const QSignalBlocker blocker(ListBox1);
-    ListBox1->addItems(entries);
+    classList_ = std::move(list);
+    ShowNextEntries();
 }
 
 void Tkto::FileListBox1DblClick() {
@@ -408,13 +448,13 @@ bool Tkto::FileListBox1KeyPress(QKeyEvent* event) {
 void Tkto::ListBox1Click() {
     BitBtn2->setEnabled(false);
     const QString entry = SelectedPupil();
-    if (!entry.isEmpty()) Label5->setText(fileLabel_ + entry + u'.');
+    if (!entry.isEmpty()) Label5->setText(Shown(fileLabel_ + entry + u'.'));
 }
 
 void Tkto::ListBox1DblClick() {
     const QString entry = SelectedPupil();
     if (entry.isEmpty()) return;
-    Label5->setText(u"Зроблены выбар: "_s + fileLabel_ + entry + u'.');
+    Label5->setText(Shown(u"Зроблены выбар: "_s + fileLabel_ + entry + u'.'));
     BitBtn2->setEnabled(true);
     BitBtn2->setFocus(Qt::OtherFocusReason);
 }

@@ -7,12 +7,14 @@
 #include <QString>
 #include <QWidget>
 
+#include "screens/class_list.h"
 #include "screens/screen_flow.h"
 
 class QFrame;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QTimer;
 
 class Tkto : public QWidget {
     Q_OBJECT
@@ -53,6 +55,7 @@ class Tkto : public QWidget {
     void ListClassFiles();
     void ClearFileSelection();
     void EmptyPupilList();
+    void ShowNextEntries();
     void HighlightFirstPupil();
     QString SelectedPupil() const;
     QList<QWidget*> TabOrder() const;
@@ -61,6 +64,10 @@ class Tkto : public QWidget {
     QString workDir_;
     QString fileLabel_;
     bool filesListed_ = false;
+    // The class list being shown, and how many of its entries the pupil list holds so far.
+    TClassListText classList_;
+    qsizetype entriesShown_ = 0;
+    QTimer* entryTimer_ = nullptr;
 
     QLabel* Label1 = nullptr;
     QFrame* Bevel1 = nullptr;
