@@ -3,8 +3,11 @@
 //  - VOLMERA_COUNTDOWN_MS: the countdown's tick interval, so a run can run out of time quickly.
 //  - VOLMERA_PROBE_STATE: a file that always holds the screen in front and the task on the test
 //    screen with the keys of its right and of a wrong answer, so a driver outside the process
-//    can answer by key presses. The file is replaced whole (written beside it, then renamed).
+//    can answer by key presses, and the text of a question or notice while one is open. The file
+//    is replaced whole (written beside it, then renamed).
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QSaveFile>
 #include <QTimer>
 #include <memory>
@@ -43,6 +46,12 @@ QString OptionKeys(const TTaskSheet& sheet, bool gaining) {
     return keys;
 }
 
+// The text of the open question or notice; its own timers keep ticking inside its event loop.
+QString ModalText() {
+    const auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return box != nullptr ? box->text().replace(u'\n', u' ') : QString();
+}
+
 QString StateText(TScreenFlow& flow) {
     const TTestEngine& engine = flow.Test().Engine();
     const TTaskSheet& sheet = engine.sheet;
@@ -54,6 +63,8 @@ QString StateText(TScreenFlow& flow) {
     text += QStringLiteral("timeleft=") + QString::number(engine.run.timeLeft) + u'\n';
     text += QStringLiteral("kind=") + QString::number(int(sheet.answerKind)) + u'\n';
     text += QStringLiteral("points=") + QString::number(sheet.taskPoints) + u'\n';
+    text += QStringLiteral("followup=") + QString::number(sheet.followUpPoints) + u'\n';
+    text += QStringLiteral("reserve=") + QString::number(engine.run.reserve) + u'\n';
     if (sheet.answerKind == ansNumber) {
         text += QStringLiteral("right=") + FormatGeneral(sheet.correctValue) + u'\n';
         text += QStringLiteral("wrong=-987\n");
@@ -61,6 +72,7 @@ QString StateText(TScreenFlow& flow) {
         text += QStringLiteral("right=") + OptionKeys(sheet, true) + u'\n';
         text += QStringLiteral("wrong=") + OptionKeys(sheet, false) + u'\n';
     }
+    text += QStringLiteral("modal=") + ModalText() + u'\n';
     return text;
 }
 
