@@ -167,8 +167,8 @@ class TestFlow : public QObject {
         QCOMPARE(program.Front(), TScreen::Title);
         QCOMPARE(first.first(), u"Іваноў Ілья (8А)"_s);
 
-        // The second pupil answers everything wrong; the test stops early with its notice.
-        for (int i = 0; i < 10; ++i) TQuestionScript::Answer(TQuestionAnswer::Yes);
+        // The second pupil answers everything wrong: no points at any of the eight positions.
+        // The last chain always keeps points in reserve, so this run does not stop early.
         program.Register(2, 0);
         QCOMPARE(program.Engine().run.score, 0);
         QCOMPARE(program.Engine().run.timeLeft, kTimeAllowance);
