@@ -325,11 +325,12 @@ TForm0::TForm0(IScreenFlow& flow, RandomSource& random, const QString& workDir,
 }
 
 void TForm0::FormCreate(const QString& workDir) {
+    // Every paint covers its whole region: tiles, frame and ticker.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     random_.Reseed();
     CreateBevels();
     CreateHeadings();
     picture_ = QPixmap::fromImage(ReadPictureFile(QDir(workDir).filePath(u"bor6.bmp"_s), size()));
-    BuildBackground();
     Timer2 = new QTimer(this);
     Timer2->setObjectName(u"Timer2"_s);
     Timer2->setInterval(kTickInterval);
@@ -398,19 +399,6 @@ void TForm0::SetUpTicker() {
                         QSize(w - 2 * kBevelInset, 5 + QFontMetrics(tickerFont_, this).height()));
 }
 
-// The tiled picture is laid once for the window's size, so that a repaint only copies it.
-void TForm0::BuildBackground() {
-    background_ = QPixmap(size());
-    if (picture_.isNull()) {
-        background_.fill(palette().color(QPalette::Button));
-        return;
-    }
-    QPainter painter(&background_);
-    for (int y = 0; y < height(); y += picture_.height()) {
-        for (int x = 0; x < width(); x += picture_.width()) painter.drawPixmap(x, y, picture_);
-    }
-}
-
 QColor TForm0::PeakColour() const {
     return QColor(channels_[0].value, channels_[1].value, channels_[2].value);
 }
@@ -421,13 +409,23 @@ void TForm0::SetPeakColour(const QColor& peak) {
     channels_[2].value = peak.blue();
 }
 
-QRegion TForm0::TickRegion() const {
-    const int w = width(), h = height();
+namespace {
+
+// The pixels the frame's outlines cover whole: 52 rows and columns at the top and left, 51 at
+// the bottom and right, where the outermost outline falls just outside the window.
+QRegion FramePixels(QSize client) {
+    const int w = client.width(), h = client.height(), far = kOutlines - 1;
     QRegion region(0, 0, w, kOutlines);
-    region += QRect(0, h - kOutlines, w, kOutlines);
     region += QRect(0, 0, kOutlines, h);
-    region += QRect(w - kOutlines, 0, kOutlines, h);
-    return region + tickerRect_;
+    region += QRect(0, h - far, w, far);
+    region += QRect(w - far, 0, far, h);
+    return region;
+}
+
+}  // namespace
+
+QRegion TForm0::TickRegion() const {
+    return FramePixels(size()) + tickerRect_;
 }
 
 void TForm0::Timer2Timer() {
@@ -435,7 +433,8 @@ void TForm0::Timer2Timer() {
     channel = DriftChannel(channel);
     ticker_.Advance();
     tickPending_ = true;
-    update(TickRegion());
+    // Where an inner screen lies over the frame, the frame is hidden; repainting it is waste.
+    update(TickRegion() - childrenRegion());
 }
 
 void TForm0::paintEvent(QPaintEvent* event) {
@@ -448,7 +447,15 @@ void TForm0::paintEvent(QPaintEvent* event) {
 }
 
 void TForm0::FormPaint(QPainter& painter, const QRegion& region, bool repickPeak) {
-    for (const QRect& rect : region) painter.drawPixmap(rect, background_, rect);
+    // The frame and the ticker cover their pixels whole, so the tiles go only where they show.
+    for (const QRect& rect : region - FramePixels(size()) - tickerRect_) {
+        if (picture_.isNull()) {
+            painter.fillRect(rect, palette().color(QPalette::Button));
+        } else {
+            const QPoint offset(rect.x() % picture_.width(), rect.y() % picture_.height());
+            painter.drawTiledPixmap(rect, picture_, offset);
+        }
+    }
     clientWidth_ = width();
     clientHeight_ = height();
     if (repickPeak) SetPeakColour(PickPeakColour(random_));
@@ -466,11 +473,6 @@ void TForm0::PaintTicker(QPainter& painter) const {
     painter.drawText(tickerOrigin_ + QPoint(0, QFontMetrics(tickerFont_).ascent()),
                      ticker_.Buffer());
     painter.restore();
-}
-
-void TForm0::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (background_.size() != size()) BuildBackground();
 }
 
 void TForm0::FormKeyDown(int virtualKey) {

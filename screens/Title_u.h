@@ -99,7 +99,6 @@ class TForm0 : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -109,7 +108,6 @@ class TForm0 : public QWidget {
     void CreateHeadings();
     void CreateBevels();
     void SetUpTicker();
-    void BuildBackground();
     void FormPaint(QPainter& painter, const QRegion& region, bool repickPeak);
     void PaintTicker(QPainter& painter) const;
     void SetPeakColour(const QColor& peak);
@@ -119,7 +117,6 @@ class TForm0 : public QWidget {
     RandomSource& random_;
     QTimer* Timer2 = nullptr;
     QPixmap picture_;
-    QPixmap background_;
     std::array<TChannel, 3> channels_{};
     int clientWidth_ = 0;
     int clientHeight_ = 0;

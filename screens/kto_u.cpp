@@ -9,7 +9,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -164,6 +163,20 @@ QIcon WalkingFigureIcon() {
     return QIcon(pixmap);
 }
 
+// The picture of Вяртанне: a red cross, painted here because looking up the style's own icon
+// searches the icon themes on disk and costs a seventh of the program's start-up.
+QIcon CancelCrossIcon() {
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(200, 0, 0), 3, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(3, 3, 12, 12);
+    painter.drawLine(12, 3, 3, 12);
+    painter.end();
+    return QIcon(pixmap);
+}
+
 // The colour of a label, greyed while the label is disabled.
 void SetLabelColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -284,7 +297,7 @@ void Tkto::CreateControls(bool wideTitle, bool wideText) {
 
     auto* back = new TKeyButton(u"&Вяртанне"_s, this);
     back->setObjectName(u"BitBtn1"_s);
-    back->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    back->setIcon(CancelCrossIcon());
     back->onKeyPress = [this](QKeyEvent* event) { return BitBtn1KeyPress(event); };
     connect(back, &QPushButton::clicked, this, &Tkto::BitBtn1Click);
     BitBtn1 = back;
