@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -11,6 +12,14 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+// A line of a UTF-8 list as it stands: QString::fromUtf8 would drop a U+FEFF at its start, taking
+// it for a byte order mark (the file's own mark is removed before the lines are split).
+QString DecodeUtf8Line(QByteArrayView line) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(line);
+}
 
 constexpr char kCtrlZ = '\x1A';
 constexpr QByteArrayView kUtf8Bom = "\xEF\xBB\xBF";
@@ -96,7 +105,7 @@ void TClassListText::Decode(qsizetype index, QString& out) const {
     const TSpan span = spans_[index];
     const QByteArrayView line(bytes_.constData() + span.start, span.length);
     const qsizetype from = out.size();
-    out += utf8_ ? QString::fromUtf8(line) : DecodeCp1251(line);
+    out += utf8_ ? DecodeUtf8Line(line) : DecodeCp1251(line);
     // A CR is never part of a line, wherever it stands.
     if (line.contains('\r')) {
         const QString kept = out.sliced(from).remove(u'\r');

@@ -56,6 +56,9 @@ void TestClassList::parsesLines_data() {
     QTest::newRow("ASCII after a BOM is still UTF-8 without the BOM") << "\xEF\xBB\xBF"
                                                                          "Ann"_ba
                                                                       << QStringList{u"Ann"_s};
+    QTest::newRow("a line of UTF-8 may start with U+FEFF") << "\xEF\xBB\xBF"
+                                                              "Ann\n\xEF\xBB\xBF\xD0\x91\n"_ba
+                                                           << QStringList{u"Ann"_s, u"\uFEFFБ"_s};
     QTest::newRow("UTF-8 without BOM")
         << u"Пятроў Пётр\r\nЎладзімір"_s.toUtf8() << QStringList{u"Пятроў Пётр"_s, u"Ўладзімір"_s};
     QTest::newRow("cp1251 Cyrillic") << EncodeCp1251(u"Пятроў Пётр\r\nЎладзімір\r\n")
