@@ -25,8 +25,58 @@ constexpr std::array<char16_t, 128> kHighHalf = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // F8
 };
 
+struct TTwin {
+    char16_t character;
+    std::uint8_t byte;
+};
+
+// Characters with no byte of their own that stand for one that has one, so that a name typed
+// with them stays readable in the files: apostrophes, quotation marks, dashes, hyphens, spaces.
+constexpr std::array<TTwin, 35> kTwins = {{
+    // Apostrophe look-alikes, as Belarusian keyboards type the apostrophe: ’
+    {0x00B4, 0x92},
+    {0x02B9, 0x92},
+    {0x02BC, 0x92},
+    {0x02BD, 0x92},
+    {0x02C8, 0x92},
+    {0x2032, 0x92},
+    {0x2035, 0x92},
+    {0xFF07, 0x92},
+    // Quotation marks: ‘ “ ”, and the straight one
+    {0x02BB, 0x91},
+    {0x201B, 0x91},
+    {0x201F, 0x93},
+    {0x2033, 0x94},
+    {0xFF02, '"'},
+    // Hyphens and minus: -; dashes: – —
+    {0x2010, '-'},
+    {0x2011, '-'},
+    {0x2043, '-'},
+    {0x2212, '-'},
+    {0xFE63, '-'},
+    {0xFF0D, '-'},
+    {0x2012, 0x96},
+    {0x2015, 0x97},
+    // Spaces: the breaking ones a plain space, the no-break ones the no-break space
+    {0x2000, ' '},
+    {0x2001, ' '},
+    {0x2002, ' '},
+    {0x2003, ' '},
+    {0x2004, ' '},
+    {0x2005, ' '},
+    {0x2006, ' '},
+    {0x2008, ' '},
+    {0x2009, ' '},
+    {0x200A, ' '},
+    {0x205F, ' '},
+    {0x3000, ' '},
+    {0x2007, 0xA0},
+    {0x202F, 0xA0},
+}};
+
 // The reverse table covers every code unit up to the highest one in the table (U+2122), so that
-// encoding is one look-up per character; 0 means "no byte" (U+0000 is handled as ASCII).
+// encoding is one look-up per character; 0 means "no byte" (U+0000 is handled as ASCII). The few
+// twins above it are looked up one by one.
 constexpr char16_t kReverseEnd = 0x2123;
 
 constexpr std::array<std::uint8_t, kReverseEnd> MakeReverse() {
@@ -35,10 +85,21 @@ constexpr std::array<std::uint8_t, kReverseEnd> MakeReverse() {
         const char16_t c = kHighHalf[i];
         if (c < kReverseEnd) reverse[c] = static_cast<std::uint8_t>(0x80 + i);
     }
+    for (const TTwin& twin : kTwins) {
+        if (twin.character < kReverseEnd) reverse[twin.character] = twin.byte;
+    }
     return reverse;
 }
 
 constexpr std::array<std::uint8_t, kReverseEnd> kReverse = MakeReverse();
+
+std::uint8_t ByteOf(char16_t c) {
+    if (c < kReverseEnd) return kReverse[c];
+    for (const TTwin& twin : kTwins) {
+        if (twin.character == c) return twin.byte;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -53,7 +114,7 @@ QByteArray EncodeCp1251(QStringView text) {
         }
         // A character beyond the BMP is one '?', not one per half of its surrogate pair.
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-        const std::uint8_t b = c < kReverseEnd ? kReverse[c] : 0;
+        const std::uint8_t b = ByteOf(c);
         bytes.append(b != 0 ? static_cast<char>(b) : '?');
     }
     return bytes;

@@ -8,8 +8,10 @@
 // Windows-1251, the code page of every file the program reads and writes, by a table of our own
 // (a converter by name is not available on every build of Qt).
 
-// A character without a Windows-1251 byte becomes '?', never 0x1A: that byte is Ctrl+Z, which
-// ends a class list when it is read back.
+// A character without a Windows-1251 byte becomes its obvious twin where it has one (the
+// apostrophe U+02BC becomes ’, a figure dash –, a thin space a space, and so on for the other
+// apostrophe, quotation mark, dash, hyphen and space variants), else '?', never 0x1A: that byte
+// is Ctrl+Z, which ends a class list when it is read back.
 QByteArray EncodeCp1251(QStringView text);
 
 // Every byte has a character; the one unassigned byte 0x98 decodes to U+FFFD.

@@ -13,7 +13,9 @@ class TestCp1251 : public QObject {
     void cleanupTestCase();
     void decodesEveryByteAsIcu();
     void encodesEveryDecodedByteBack();
-    void encodesEveryBmpCharacterAsIcu();
+    void encodesEveryBmpCharacterAsIcuOrAsATwin();
+    void twins_data();
+    void twins();
     void knownText_data();
     void knownText();
     void charactersWithoutByte_data();
@@ -80,18 +82,49 @@ void TestCp1251::encodesEveryDecodedByteBack() {
     QCOMPARE(EncodeCp1251(text), all);
 }
 
-void TestCp1251::encodesEveryBmpCharacterAsIcu() {
+// A character the code page has keeps its own byte; one it lacks becomes '?' or the byte of an
+// apostrophe, quotation mark, dash, hyphen or space, and nothing else.
+void TestCp1251::encodesEveryBmpCharacterAsIcuOrAsATwin() {
+    const QByteArray twinBytes("\x91\x92\x93\x94\"-\x96\x97 \xA0");
     for (int u = 0; u < 0x10000; ++u) {
         const auto c = static_cast<char16_t>(u);
         if (QChar::isSurrogate(c) || c == 0x0098) continue;
         const int icu = IcuEncode(c);
         const QByteArray ours = EncodeCp1251(QStringView(&c, 1));
-        const QByteArray expected(1, icu < 0 ? '?' : static_cast<char>(icu));
-        QVERIFY2(ours == expected, qPrintable(QStringLiteral("U+%1: %2, expected %3")
-                                                  .arg(u, 4, 16, QChar(u'0'))
-                                                  .arg(QString::fromLatin1(ours.toHex()))
-                                                  .arg(QString::fromLatin1(expected.toHex()))));
+        const bool right = icu >= 0 ? ours == QByteArray(1, static_cast<char>(icu))
+                                    : ours == "?" || (ours.size() == 1 && twinBytes.contains(ours));
+        QVERIFY2(right, qPrintable(QStringLiteral("U+%1: %2, ICU's byte %3")
+                                       .arg(u, 4, 16, QChar(u'0'))
+                                       .arg(QString::fromLatin1(ours.toHex()))
+                                       .arg(icu)));
     }
+}
+
+// Names as typed on keyboards and in spreadsheets that use these characters.
+void TestCp1251::twins_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("modifier apostrophe")
+        << QStringLiteral("Марʼяна") << QByteArray("\xCC\xE0\xF0\x92\xFF\xED\xE0");
+    QTest::newRow("prime, acute, fullwidth")
+        << QStringLiteral("′´＇") << QByteArray("\x92\x92\x92");
+    QTest::newRow("right single quote stays") << QStringLiteral("’") << QByteArray("\x92");
+    QTest::newRow("hyphen, non-breaking hyphen, minus")
+        << QStringLiteral("Іваноў‐Пятроў‑Сідар−")
+        << QByteArray("\xB2\xE2\xE0\xED\xEE\xA2-\xCF\xFF\xF2\xF0\xEE\xA2-\xD1\xB3\xE4\xE0\xF0-");
+    QTest::newRow("figure dash, horizontal bar") << QStringLiteral("‒―") << QByteArray("\x96\x97");
+    QTest::newRow("thin, em and narrow no-break spaces") << QStringLiteral("a\u2009b\u2003c\u202Fd")
+                                                         << QByteArray(
+                                                                "a b c\xA0"
+                                                                "d");
+    QTest::newRow("quotation marks") << QStringLiteral("‛‟″＂") << QByteArray("\x91\x93\x94\"");
+    QTest::newRow("no twin") << QStringLiteral("Zoë ✓") << QByteArray("Zo? ?");
+}
+
+void TestCp1251::twins() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, bytes);
+    QCOMPARE(EncodeCp1251(text), bytes);
 }
 
 void TestCp1251::knownText_data() {
