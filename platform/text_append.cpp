@@ -1,11 +1,18 @@
 #include "platform/text_append.h"
 
-#include "platform/cp1251.h"
-
-#include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSysInfo>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <algorithm>
+#include <thread>
 #include <utility>
+
+#include "platform/cp1251.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -14,13 +21,41 @@
 #endif
 
 using namespace Qt::Literals::StringLiterals;
-
-FileAppender::FileAppender(QString directory) : directory_(std::move(directory)) {}
+using namespace std::chrono_literals;
+using SteadyClock = std::chrono::steady_clock;
 
 namespace {
 
-const QString kJournalPrefix = u"."_s;
-const QString kJournalSuffix = u".unfinished"_s;
+const QString kLockSuffix = u".lock"_s;
+const QString kRetiredSuffix = u".retired"_s;
+const QString kOldJournalSuffix = u".unfinished"_s;
+constexpr qsizetype kTokenLength = 16;
+
+// The lock file starts with its holder's record; while an append is under way the journal of
+// the block follows it.
+const std::string kRecordMark = "volmera-lock ";
+const std::string kJournalMark = "append ";
+constexpr std::size_t kRecordLimit = 512;
+// The block of one run is far smaller; a longer journal is not one of ours.
+constexpr std::size_t kLockFileLimit = std::size_t(256) << 20;
+// How many times in a row the lock file may be found renamed away right after it was locked
+// before the names are taken to be no guide on this file system.
+constexpr int kRenamedTries = 5;
+
+QString HexToken(std::uint64_t value) {
+    return QString::number(value, 16).rightJustified(kTokenLength, u'0');
+}
+
+bool IsHexToken(QStringView text) {
+    if (text.size() != kTokenLength) return false;
+    return std::all_of(text.begin(), text.end(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+    });
+}
+
+std::filesystem::path FsPath(const QString& path) {
+    return QFileInfo(path).filesystemFilePath();
+}
 
 bool SyncToDisk(QFile& file) {
     if (!file.flush()) return false;
@@ -42,16 +77,18 @@ bool WriteAll(QFile& file, const QByteArray& block) {
 }
 
 // Up to `length` bytes of the file from `offset` on.
-QByteArray ReadAt(const QString& path, qint64 offset, qint64 length) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file.seek(offset)) return {};
+QByteArray ReadAt(QFile& file, qint64 offset, qint64 length) {
+    if (!file.seek(offset)) return {};
     return file.read(length);
 }
 
 // A file whose last byte is not LF ends inside a line: foreign bytes, or a block whose writer
-// died half-way. A file that cannot be read is taken to end with a line end.
-bool EndsInsideLine(const QString& path, qint64 size) {
-    return size > 0 && ReadAt(path, size - 1, 1) != "\n";
+// died half-way and left no journal. A last byte that cannot be read tells nothing, and the
+// block goes in as it is.
+bool EndsInsideLine(QFile& file, qint64 size) {
+    if (size <= 0) return false;
+    const QByteArray last = ReadAt(file, size - 1, 1);
+    return last.size() == 1 && last != "\n";
 }
 
 QByteArray EncodeBlock(const QStringList& lines) {
@@ -63,119 +100,450 @@ QByteArray EncodeBlock(const QStringList& lines) {
     return block;
 }
 
-// The journal of an append under way: the file's size before it, the block's length, then the
-// block. A journal shorter than it says was cut before the append itself began.
-QByteArray JournalBytes(qint64 sizeBefore, const QByteArray& block) {
-    return QByteArray::number(sizeBefore) + '\n' + QByteArray::number(block.size()) + '\n' + block;
+// An append under way: the file's size before it, the block's length, then the block. A journal
+// shorter than it says was cut before the append itself began.
+struct TJournal {
+    qint64 sizeBefore = 0;
+    QByteArray block;
+};
+
+std::string JournalBytes(qint64 sizeBefore, const QByteArray& block) {
+    std::string bytes =
+        kJournalMark + std::to_string(sizeBefore) + ' ' + std::to_string(block.size()) + '\n';
+    bytes.append(block.constData(), std::size_t(block.size()));
+    return bytes;
 }
 
-bool ParseJournal(const QByteArray& journal, qint64& sizeBefore, QByteArray& block) {
-    const qsizetype first = journal.indexOf('\n');
-    const qsizetype second = first < 0 ? -1 : journal.indexOf('\n', first + 1);
-    if (second < 0) return false;
-    bool sizeOk = false;
-    bool lengthOk = false;
-    sizeBefore = journal.left(first).toLongLong(&sizeOk);
-    const qint64 length = journal.mid(first + 1, second - first - 1).toLongLong(&lengthOk);
-    if (!sizeOk || !lengthOk || sizeBefore < 0 || length <= 0) return false;
-    if (journal.size() - second - 1 != length) return false;
-    block = journal.mid(second + 1);
+bool ParseNumber(std::string_view text, qint64& value) {
+    if (text.empty() || text.size() > 18) return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
     return true;
 }
 
-// The journal guards against the program being killed, not the machine losing power: the
-// kernel keeps what was written, so it is not synced, which keeps grading quick.
-bool WriteJournal(const QString& path, qint64 sizeBefore, const QByteArray& block) {
-    QFile journal(path);
-    if (!journal.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+bool ParseJournal(std::string_view bytes, TJournal& journal) {
+    if (!bytes.starts_with(kJournalMark)) return false;
+    bytes.remove_prefix(kJournalMark.size());
+    const std::size_t space = bytes.find(' ');
+    const std::size_t end = bytes.find('\n');
+    if (space == std::string_view::npos || end == std::string_view::npos || space > end)
         return false;
-    const bool written = WriteAll(journal, JournalBytes(sizeBefore, block));
-    journal.close();
-    if (!written) QFile::remove(path);
-    return written;
+    qint64 length = 0;
+    if (!ParseNumber(bytes.substr(0, space), journal.sizeBefore) ||
+        !ParseNumber(bytes.substr(space + 1, end - space - 1), length) || length <= 0)
+        return false;
+    bytes.remove_prefix(end + 1);
+    if (qint64(bytes.size()) != length) return false;
+    journal.block = QByteArray(bytes.data(), qsizetype(bytes.size()));
+    return true;
+}
+
+// The journal of the program's earlier versions, in a file of its own: the size before, the
+// length, each on a line, then the block.
+bool ParseOldJournal(const QByteArray& bytes, TJournal& journal) {
+    const qsizetype first = bytes.indexOf('\n');
+    const qsizetype second = first < 0 ? -1 : bytes.indexOf('\n', first + 1);
+    if (second < 0) return false;
+    qint64 length = 0;
+    if (!ParseNumber(std::string_view(bytes.constData(), std::size_t(first)), journal.sizeBefore) ||
+        !ParseNumber(
+            std::string_view(bytes.constData() + first + 1, std::size_t(second - first - 1)),
+            length) ||
+        length <= 0 || bytes.size() - second - 1 != length)
+        return false;
+    journal.block = bytes.mid(second + 1);
+    return true;
+}
+
+// The holder's record: the first line of a lock file.
+std::string RecordOf(const std::string& lockBytes) {
+    if (!lockBytes.starts_with(kRecordMark)) return {};
+    const std::size_t end = lockBytes.find('\n');
+    return end == std::string::npos ? std::string() : lockBytes.substr(0, end + 1);
+}
+
+std::string ReadRecord(const TLockFile& lock) {
+    std::string bytes;
+    lock.ReadStart(bytes, kRecordLimit);
+    return RecordOf(bytes);
+}
+
+// An append that was killed before it ended: the bytes that reached the file are the block's
+// first bytes, and the rest goes after them. When anything else stands there, nothing is added,
+// so a block is never written twice. False when the rest could not be written.
+bool FinishBlock(const QString& path, const TJournal& journal) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly))
+        return !QFileInfo::exists(path);
+    const qint64 size = file.size();
+    const qint64 arrived = std::min<qint64>(size - journal.sizeBefore, journal.block.size());
+    if (arrived < 0 || arrived == journal.block.size()) return true;
+    if (ReadAt(file, journal.sizeBefore, arrived) != journal.block.left(arrived)) return true;
+    if (file.seek(size) && WriteAll(file, journal.block.mid(arrived)) && SyncToDisk(file))
+        return true;
+    file.resize(size);
+    return false;
+}
+
+void Pause(std::chrono::milliseconds& pause, SteadyClock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    // A little of chance in every pause keeps waiting writers from trying in step.
+    const auto jitter = std::chrono::milliseconds(QRandomGenerator::global()->bounded(2));
+    std::this_thread::sleep_for(std::clamp(pause + jitter, 0ms, std::max(left, 0ms)));
+    pause = std::min(pause * 2, 8ms);
 }
 
 }  // namespace
 
-QString FileAppender::JournalName(const QString& fileName) {
-    return kJournalPrefix + fileName + kJournalSuffix;
+struct FileAppender::THold {
+    // The lock file, or the file itself where no lock file can be made beside it.
+    TLockFile lock;
+    // Empty when the lock is on the file itself.
+    std::filesystem::path lockPath;
+    TFileIdentity identity;
+    // False where the file system keeps no locks: the append then goes on without one.
+    bool locked = false;
+    // Whether names may be checked against the locked file: false on a file system whose file
+    // identities do not stay put.
+    bool checkName = true;
+    // Where the journal goes: right after the holder's record.
+    std::uint64_t journalAt = 0;
+    bool journalHere = false;
+};
+
+FileAppender::FileAppender(QString directory, TAppendTimings timings)
+    : directory_(std::move(directory)), timings_(timings) {
+    QString host = QSysInfo::machineHostName().left(64);
+    for (QChar& c : host) {
+        if (c.isSpace() || c.unicode() < 0x20) c = u'_';
+    }
+    if (host.isEmpty()) host = u"-"_s;
+    ownerPrefix_ = kRecordMark + host.toStdString() + ' ' + std::to_string(CurrentProcessId()) +
+                   ' ' + HexToken(QRandomGenerator::system()->generate64()).toStdString();
+}
+
+FileAppender::~FileAppender() {
+    if (!pending_.empty()) FinishPending();
+}
+
+QString FileAppender::LockName(const QString& fileName) {
+    return u'.' + fileName + kLockSuffix;
 }
 
 QString FileAppender::PathOf(const QString& fileName) const {
     return QDir(directory_).filePath(fileName);
 }
 
-// An append that was killed before it ended: the bytes that reached the file are the block's
-// first bytes, and the rest goes after them. When anything else stands there, nothing is added,
-// so a block is never written twice.
-void FileAppender::FinishUnfinished(const QString& fileName) {
-    const QString journalPath = PathOf(JournalName(fileName));
-    QFile journal(journalPath);
-    if (!journal.open(QIODevice::ReadOnly)) return;
-    const QByteArray journalBytes = journal.readAll();
-    journal.close();
-    qint64 sizeBefore = 0;
-    QByteArray block;
-    if (!ParseJournal(journalBytes, sizeBefore, block)) {
-        QFile::remove(journalPath);
-        return;
-    }
+std::filesystem::path FileAppender::FsPathOf(const QString& fileName) const {
+    return FsPath(PathOf(fileName));
+}
 
-    const QString path = PathOf(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::Append | QIODevice::Unbuffered)) return;
-    const qint64 size = file.size();
-    const qint64 arrived = std::min<qint64>(size - sizeBefore, block.size());
-    const bool ours = arrived >= 0 && ReadAt(path, sizeBefore, arrived) == block.left(arrived);
-    if (ours && arrived < block.size()) {
-        if (!WriteAll(file, block.mid(arrived)) || !SyncToDisk(file)) {
-            file.resize(size);
-            file.close();
-            return;
+std::string FileAppender::NextRecord() {
+    return ownerPrefix_ + '-' + std::to_string(++holds_) + '\n';
+}
+
+// Takes the lock of `fileName`, waiting for other writers until `deadline`, or gives nothing.
+// Under it, a block that a writer gone half-way left cut is finished first.
+std::unique_ptr<FileAppender::THold> FileAppender::Acquire(const QString& fileName,
+                                                           SteadyClock::time_point deadline) {
+    const std::filesystem::path lockPath = FsPathOf(LockName(fileName));
+    auto pause = 1ms;
+    int renamed = 0;
+    for (;;) {
+        auto hold = std::make_unique<THold>();
+        if (!hold->lock.Open(lockPath)) return AcquireOnFileItself(fileName, deadline);
+        const TLockTry tried = hold->lock.TryLock();
+        if (tried != TLockTry::Busy) {
+            hold->locked = tried == TLockTry::Taken;
+            hold->lockPath = lockPath;
+            hold->identity = hold->lock.Identity();
+            hold->checkName = hold->identity.valid && renamed < kRenamedTries;
+            // The file was taken over and renamed away between our open and our lock: the lock
+            // that counts is on whatever bears the name now.
+            if (hold->locked && !StillHeld(*hold)) {
+                ++renamed;
+                continue;
+            }
+            watches_.remove(fileName);
+            hold->journalHere = true;
+            RecoverUnder(*hold, fileName);
+            return hold;
         }
+        if (IsStale(fileName, hold->lock)) {
+            Retire(lockPath, watches_.value(fileName));
+            // Judged again from now on, whatever came of it.
+            watches_[fileName].since = SteadyClock::now();
+            continue;
+        }
+        if (SteadyClock::now() >= deadline) return nullptr;
+        hold.reset();
+        Pause(pause, deadline);
     }
+}
+
+// Where no lock file can be made (a folder that takes no new files, though its results files
+// take lines), the file itself is locked; there is then no journal to finish a cut block from.
+std::unique_ptr<FileAppender::THold> FileAppender::AcquireOnFileItself(
+    const QString& fileName, SteadyClock::time_point deadline) {
+    auto hold = std::make_unique<THold>();
+    if (!hold->lock.Open(FsPathOf(fileName), false)) return hold;
+    auto pause = 1ms;
+    for (;;) {
+        const TLockTry tried = hold->lock.TryLock();
+        if (tried != TLockTry::Busy) {
+            hold->locked = tried == TLockTry::Taken;
+            return hold;
+        }
+        if (SteadyClock::now() >= deadline) return nullptr;
+        Pause(pause, deadline);
+    }
+}
+
+bool FileAppender::StillHeld(const THold& hold) const {
+    if (!hold.locked || hold.lockPath.empty() || !hold.checkName) return true;
+    return IdentityOfPath(hold.lockPath) == hold.identity;
+}
+
+// Whether the lock, busy now, has been held by one and the same holder for the stale time.
+bool FileAppender::IsStale(const QString& fileName, const TLockFile& lock) {
+    const TWatch seen{lock.Identity(), ReadRecord(lock), SteadyClock::now()};
+    const auto it = watches_.constFind(fileName);
+    if (it == watches_.constEnd() || it->identity != seen.identity || it->record != seen.record) {
+        watches_.insert(fileName, seen);
+        return false;
+    }
+    return seen.since - it->since >= timings_.staleAfter;
+}
+
+// A lock left held by a writer that is gone: its file is renamed away, so that the next writer
+// makes a new one; the stale holder's journal is read from the renamed file by the first holder
+// of the new one. What is renamed must be the stale file itself; a new lock file that another
+// writer put in its place meanwhile is given its name back at once.
+void FileAppender::Retire(const std::filesystem::path& lockPath, const TWatch& seen) {
+    if (IdentityOfPath(lockPath) != seen.identity) return;
+    std::filesystem::path retired = lockPath;
+    retired +=
+        (u'.' + HexToken(QRandomGenerator::system()->generate64()) + kRetiredSuffix).toStdString();
+    if (!RenameFile(lockPath, retired)) return;
+    TLockFile moved;
+    const bool read = moved.Open(retired, false);
+    const bool stale =
+        read && moved.Identity() == seen.identity && ReadRecord(moved) == seen.record;
+    moved.Close();
+    if (stale) return;
+    if (LinkFile(retired, lockPath)) RemoveFile(retired);
+}
+
+// Finishes the blocks of the holders whose lock files were taken over, and removes those files.
+void FileAppender::FinishRetired(const QString& fileName, const THold& hold) {
+    const QString prefix = LockName(fileName) + u'.';
+    const QStringList names =
+        QDir(directory_).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        if (!name.startsWith(prefix) || !name.endsWith(kRetiredSuffix)) continue;
+        const QStringView token = QStringView(name).sliced(
+            prefix.size(), name.size() - prefix.size() - kRetiredSuffix.size());
+        if (!IsHexToken(token)) continue;
+        const std::filesystem::path path = FsPathOf(name);
+        if (IdentityOfPath(path) == hold.identity) continue;
+        TLockFile retired;
+        if (!retired.Open(path, false)) continue;
+        std::string bytes;
+        retired.ReadStart(bytes, kLockFileLimit);
+        retired.Close();
+        const std::string record = RecordOf(bytes);
+        TJournal journal;
+        if (ParseJournal(std::string_view(bytes).substr(record.size()), journal) &&
+            !FinishBlock(PathOf(fileName), journal))
+            continue;
+        RemoveFile(path);
+    }
+}
+
+// Right after the lock is taken: a journal in the lock file means its last holder was killed
+// during an append, and its block is finished. Then this holder's record goes in its place.
+void FileAppender::RecoverUnder(THold& hold, const QString& fileName) {
+    std::string bytes;
+    hold.lock.ReadStart(bytes, kLockFileLimit);
+    const std::string record = RecordOf(bytes);
+    // A lock file nobody has held yet is new, maybe made after a stale one was taken over.
+    if (record.empty()) FinishRetired(fileName, hold);
+    TJournal journal;
+    const bool cut = ParseJournal(std::string_view(bytes).substr(record.size()), journal);
+    const bool finished = !cut || FinishBlock(PathOf(fileName), journal);
+
+    const std::string mine = NextRecord();
+    hold.journalAt = mine.size();
+    // A block that could not be finished now keeps its journal for the next holder.
+    const std::string kept =
+        finished ? std::string() : JournalBytes(journal.sizeBefore, journal.block);
+    if (!hold.lock.WriteAt(0, mine + kept, true)) hold.journalHere = false;
+}
+
+// Appends one block under the lock; nothing when the lock was found taken over before the
+// write, and the block waits for the next try.
+std::optional<TAppendResult> FileAppender::WriteBlock(THold& hold, const QString& fileName,
+                                                      const QByteArray& bytes) {
+    QFile file(PathOf(fileName));
+    // A file that can be written but not read is appended to as it is.
+    const bool readable = file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    if (!readable && !file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        return TAppendResult::Failed;
+    // A device in place of the file (/dev/full) has no end to look at.
+    const bool regular = !file.isSequential();
+    const qint64 sizeBefore = regular ? file.size() : 0;
+
+    // The new block starts on a line of its own, so it is never glued to what came before.
+    QByteArray block =
+        regular && readable && EndsInsideLine(file, sizeBefore) ? "\r\n"_ba : QByteArray();
+    block += bytes;
+
+    // Linux may end a write of more than one page early when the process is killed; the journal
+    // lets the next holder of the lock finish the block. It guards against a killed program, not
+    // a power cut, so it is not synced, which keeps grading quick.
+    const bool journalling = hold.journalHere && regular;
+    const bool journalled =
+        journalling && hold.lock.WriteAt(hold.journalAt, JournalBytes(sizeBefore, block), false);
+    const auto dropJournal = [&] {
+        if (journalling) hold.lock.Truncate(hold.journalAt);
+    };
+    // A journal that did not go in whole is no journal.
+    if (journalling && !journalled) dropJournal();
+    if (!StillHeld(hold)) {
+        dropJournal();
+        return std::nullopt;
+    }
+    if (readable && regular && !file.seek(sizeBefore)) {
+        dropJournal();
+        return TAppendResult::Failed;
+    }
+    const bool written = WriteAll(file, block) && SyncToDisk(file);
+    // Whatever part of a failed block reached the file goes; the bytes before it are untouched,
+    // and under the lock nobody else has written since.
+    bool cutBack = true;
+    if (!written && regular && file.size() != sizeBefore)
+        cutBack = file.resize(sizeBefore) && SyncToDisk(file);
     file.close();
-    QFile::remove(journalPath);
+    // A part that could not be cut back is left for the next holder to finish.
+    if (journalled && (written || cutBack)) dropJournal();
+    return written ? TAppendResult::Written : TAppendResult::Failed;
+}
+
+std::vector<std::pair<std::uint64_t, TAppendResult>> FileAppender::WriteWaiting(
+    const QString& fileName, SteadyClock::time_point deadline) {
+    std::vector<std::pair<std::uint64_t, TAppendResult>> done;
+    const auto ofFile = [&fileName](const TBlock& b) { return b.fileName == fileName; };
+    if (std::none_of(pending_.begin(), pending_.end(), ofFile)) return done;
+    const std::unique_ptr<THold> hold = Acquire(fileName, deadline);
+    if (!hold) return done;
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (!ofFile(*it)) {
+            ++it;
+            continue;
+        }
+        const std::optional<TAppendResult> result = WriteBlock(*hold, fileName, it->bytes);
+        if (!result) break;
+        done.emplace_back(it->id, *result);
+        it = pending_.erase(it);
+    }
+    return done;
+}
+
+TAppendResult FileAppender::AppendLines(const QString& fileName, const QStringList& lines) {
+    if (lines.isEmpty()) return TAppendResult::Written;
+    const std::uint64_t id = ++nextId_;
+    pending_.push_back({fileName, EncodeBlock(lines), id});
+    for (const auto& [written, result] :
+         WriteWaiting(fileName, SteadyClock::now() + timings_.waitInAppend)) {
+        if (written == id) return result;
+    }
+    ScheduleRetry();
+    return TAppendResult::Deferred;
+}
+
+bool FileAppender::WritePending(std::chrono::milliseconds wait) {
+    const SteadyClock::time_point deadline = SteadyClock::now() + wait;
+    QStringList files;
+    for (const TBlock& block : pending_) {
+        if (!files.contains(block.fileName)) files.append(block.fileName);
+    }
+    for (const QString& fileName : files) WriteWaiting(fileName, deadline);
+    if (!pending_.empty()) ScheduleRetry();
+    return pending_.empty();
+}
+
+bool FileAppender::FinishPending() {
+    // Long enough for a lock left by a writer that is gone to be taken over.
+    return WritePending(timings_.staleAfter * 2 + 1s);
+}
+
+void FileAppender::ScheduleRetry() {
+    if (QCoreApplication::instance() == nullptr) return;
+    if (!retry_) {
+        retry_ = std::make_unique<QTimer>();
+        retry_->setSingleShot(true);
+        QObject::connect(retry_.get(), &QTimer::timeout, retry_.get(),
+                         [this] { WritePending(0ms); });
+    }
+    if (!retry_->isActive()) retry_->start(timings_.retryEvery);
+}
+
+bool FileAppender::CanAppend(const QString& fileName) {
+    const QString path = PathOf(fileName);
+    const QFileInfo info(path);
+    if (info.exists()) {
+        // A folder or a device in the file's place keeps nothing.
+        if (!info.isFile()) return false;
+        // Opened for appending and closed again: the file does not change.
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly);
+    }
+    // A new file must be made: a hidden probe, made and removed at once, shows whether the
+    // folder takes one.
+    QTemporaryFile probe(QDir(directory_).filePath(u".volmera-probe-XXXXXX"_s));
+    return probe.open();
 }
 
 void FileAppender::FinishUnfinished() {
-    const QStringList journals = QDir(directory_)
-                                     .entryList({kJournalPrefix + u'*' + kJournalSuffix},
-                                                QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& journal : journals)
-        FinishUnfinished(journal.mid(
-            kJournalPrefix.size(), journal.size() - kJournalPrefix.size() - kJournalSuffix.size()));
-}
-
-bool FileAppender::AppendLines(const QString& fileName, const QStringList& lines) {
-    if (lines.isEmpty()) return true;
-    FinishUnfinished(fileName);
-
-    // Append never truncates and creates a missing file; Unbuffered makes a full disk show up
-    // at the write, not later at close.
-    const QString path = PathOf(fileName);
-    QFile file(path);
-    if (!file.open(QIODevice::Append | QIODevice::Unbuffered)) return false;
-    const qint64 sizeBefore = file.size();
-
-    // The new block starts on a line of its own, so it is never glued to what came before. A
-    // device in place of the file (/dev/full) has no last byte to look at.
-    const bool regular = !file.isSequential();
-    QByteArray block =
-        regular && EndsInsideLine(path, sizeBefore) ? QByteArray("\r\n") : QByteArray();
-    block += EncodeBlock(lines);
-
-    // Linux may end a write of more than one page early when the process is killed; the journal
-    // lets the next append, or the next start of the program, finish the block.
-    const QString journalPath = PathOf(JournalName(fileName));
-    const bool journalled = regular && WriteJournal(journalPath, sizeBefore, block);
-    const bool written = WriteAll(file, block) && SyncToDisk(file);
-    // Whatever part of a failed block reached the file goes; the bytes before it are untouched.
-    if (!written && regular && file.size() != sizeBefore) {
-        file.resize(sizeBefore);
-        SyncToDisk(file);
+    const QStringList names =
+        QDir(directory_).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList files;
+    QStringList oldJournals;
+    for (const QString& name : names) {
+        if (!name.startsWith(u'.')) continue;
+        QString fileName;
+        if (name.endsWith(kRetiredSuffix)) {
+            // ".NAME.lock.TOKEN.retired"
+            const qsizetype tokenAt = name.size() - kRetiredSuffix.size() - kTokenLength;
+            if (tokenAt < 1 + kLockSuffix.size() + 1 || name[tokenAt - 1] != u'.') continue;
+            const QString lockName = name.left(tokenAt - 1);
+            if (!lockName.endsWith(kLockSuffix)) continue;
+            fileName = lockName.sliced(1, lockName.size() - 1 - kLockSuffix.size());
+        } else if (name.endsWith(kLockSuffix)) {
+            fileName = name.sliced(1, name.size() - 1 - kLockSuffix.size());
+        } else if (name.endsWith(kOldJournalSuffix)) {
+            fileName = name.sliced(1, name.size() - 1 - kOldJournalSuffix.size());
+            oldJournals.append(fileName);
+        }
+        if (!fileName.isEmpty() && !files.contains(fileName)) files.append(fileName);
     }
-    file.close();
-    if (journalled) QFile::remove(journalPath);
-    return written;
+    for (const QString& fileName : files) {
+        const std::unique_ptr<THold> hold =
+            Acquire(fileName, SteadyClock::now() + timings_.waitInAppend);
+        if (!hold) continue;  // its holder finishes it
+        FinishRetired(fileName, *hold);
+        if (!oldJournals.contains(fileName)) continue;
+        const QString journalPath = PathOf(u'.' + fileName + kOldJournalSuffix);
+        QFile journalFile(journalPath);
+        if (!journalFile.open(QIODevice::ReadOnly)) continue;
+        const QByteArray bytes = journalFile.readAll();
+        journalFile.close();
+        TJournal journal;
+        if (!ParseOldJournal(bytes, journal) || FinishBlock(PathOf(fileName), journal))
+            QFile::remove(journalPath);
+    }
 }

@@ -1,38 +1,127 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/lock_file.h"
+
+class QTimer;
+
+// What became of an append.
+enum class TAppendResult {
+    Written,   // in the file and on disk
+    Deferred,  // another writer holds the file; it goes in, in order, as soon as the file is free
+    Failed,    // nothing of it is in the file, whose bytes are as they were
+};
 
 // Appending lines to a text file of the working directory (the results log, "Protokol").
 class TextAppender {
   public:
     virtual ~TextAppender() = default;
     // Appends every line, each ended by CR LF, in Windows-1251, to the named file; creates the
-    // file when it does not exist. Returns false when nothing could be written; the existing
-    // bytes of the file are then exactly as they were.
-    virtual bool AppendLines(const QString& fileName, const QStringList& lines) = 0;
+    // file when it does not exist.
+    virtual TAppendResult AppendLines(const QString& fileName, const QStringList& lines) = 0;
+    // Whether a line could be appended to the named file now, found out without changing it.
+    virtual bool CanAppend(const QString& fileName) = 0;
+    // Writes every deferred block before the program ends, waiting for other writers as long as
+    // a lock can be held by one that is gone; true when nothing waits any more.
+    virtual bool FinishPending() = 0;
 };
 
-// The real files: one write of the whole block, flushed and synced to disk before it returns.
-// An existing file is never truncated below its size before the append; a write that fails
-// half-way is cut back to that size, so no half line or half block stays behind. A file that
-// ends inside a line (foreign bytes) gets CR LF first, in the same write, so the new block still
-// starts on a line of its own. While a block is being written, a hidden journal beside the file
-// (".NAME.unfinished") holds it, so that a block whose writer was killed half-way is finished
-// later instead of staying cut.
+// How long a writer waits for the others.
+struct TAppendTimings {
+    // An append waits this long for the file; then its block waits and the program goes on.
+    std::chrono::milliseconds waitInAppend{60};
+    // A waiting block tries again this often, from the event loop.
+    std::chrono::milliseconds retryEvery{25};
+    // A lock held this long by one holder, unchanged, is taken to be left by a writer that is
+    // gone (a computer switched off in the middle of an append), and is taken over. Far longer
+    // than an append lasts, even on a slow file server.
+    std::chrono::milliseconds staleAfter{15'000};
+};
+
+// The real files, shared by any number of writers on any number of computers, through a file
+// server too. Every step that looks at or changes a file's end is taken under an exclusive lock
+// on a hidden lock file beside it (".NAME.lock"), a record lock that the file server keeps for
+// all its clients and drops when its holder's program ends. Under the lock:
+//  - a block that a writer killed half-way left cut is finished from that writer's journal,
+//    which the lock file holds while an append is under way;
+//  - a file that ends inside a line (foreign bytes) gets CR LF first, in the same write;
+//  - the block goes in with one write at the file's end, flushed and synced to disk;
+//  - a write that fails half-way is cut back to the size before it: only this writer's bytes.
+// Nothing is ever truncated below its size before an append.
 class FileAppender final : public TextAppender {
   public:
-    explicit FileAppender(QString directory);
-    bool AppendLines(const QString& fileName, const QStringList& lines) override;
+    explicit FileAppender(QString directory, TAppendTimings timings = {});
+    ~FileAppender() override;
+    FileAppender(const FileAppender&) = delete;
+    FileAppender& operator=(const FileAppender&) = delete;
 
-    // Finishes every block that a killed writer left cut in the directory (at start-up).
+    TAppendResult AppendLines(const QString& fileName, const QStringList& lines) override;
+    bool CanAppend(const QString& fileName) override;
+    bool FinishPending() override;
+
+    // Writes what waits, waiting for other writers at most `wait`; true when nothing waits.
+    bool WritePending(std::chrono::milliseconds wait);
+    bool HasPending() const { return !pending_.empty(); }
+
+    // Finishes every block that a killed writer left cut in the directory (at start-up). A file
+    // another writer holds now is left to it.
     void FinishUnfinished();
 
-    static QString JournalName(const QString& fileName);
+    static QString LockName(const QString& fileName);
 
   private:
-    void FinishUnfinished(const QString& fileName);
+    struct TBlock {
+        QString fileName;
+        QByteArray bytes;
+        std::uint64_t id = 0;
+    };
+    // The lock of one file, as long as it is held.
+    struct THold;
+    // What a writer has seen of a lock it waits for: the same holder for how long.
+    struct TWatch {
+        TFileIdentity identity;
+        std::string record;
+        std::chrono::steady_clock::time_point since;
+    };
+
+    std::unique_ptr<THold> Acquire(const QString& fileName,
+                                   std::chrono::steady_clock::time_point deadline);
+    std::unique_ptr<THold> AcquireOnFileItself(const QString& fileName,
+                                               std::chrono::steady_clock::time_point deadline);
+    bool StillHeld(const THold& hold) const;
+    bool IsStale(const QString& fileName, const TLockFile& lock);
+    void Retire(const std::filesystem::path& lockPath, const TWatch& seen);
+    void FinishRetired(const QString& fileName, const THold& hold);
+    void RecoverUnder(THold& hold, const QString& fileName);
+    std::optional<TAppendResult> WriteBlock(THold& hold, const QString& fileName,
+                                            const QByteArray& bytes);
+    std::vector<std::pair<std::uint64_t, TAppendResult>> WriteWaiting(
+        const QString& fileName, std::chrono::steady_clock::time_point deadline);
+    void ScheduleRetry();
+    std::string NextRecord();
+
     QString PathOf(const QString& fileName) const;
+    std::filesystem::path FsPathOf(const QString& fileName) const;
 
     QString directory_;
+    TAppendTimings timings_;
+    std::deque<TBlock> pending_;
+    std::uint64_t nextId_ = 0;
+    QHash<QString, TWatch> watches_;
+    std::string ownerPrefix_;
+    std::uint64_t holds_ = 0;
+    std::unique_ptr<QTimer> retry_;
 };

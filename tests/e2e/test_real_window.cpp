@@ -631,7 +631,7 @@ class TClassroom {
     }
 
     // The files after a closed results screen: one more log line and one more Protokol block,
-    // both for this run, and nothing else in the working directory.
+    // both for this run, and nothing else in the working directory but their lock files.
     void CheckFiles(const TRunRecord& run) {
         ++runsGraded_;
         const QStringList log = LogLines();
@@ -647,8 +647,11 @@ class TClassroom {
         QCOMPARE(blocks.size(), runsGraded_);
         CHECKED(CheckBlock(blocks.last(), line, run));
 
-        QStringList expected{u"1.Bmp"_s, u"2.Bmp"_s,    u"3.Bmp"_s, u"8А.kl"_s,
-                             u"8Б.kl"_s, u"bor6.bmp"_s, LogName(),  u"Protokol"_s};
+        // Beside the two files only their hidden lock files: nothing piles up.
+        QStringList expected{u"1.Bmp"_s,         u"2.Bmp"_s,    u"3.Bmp"_s,
+                             u"8А.kl"_s,         u"8Б.kl"_s,    u"bor6.bmp"_s,
+                             LogName(),          u"Protokol"_s, u'.' + LogName() + u".lock"_s,
+                             u".Protokol.lock"_s};
         expected.sort();
         QStringList present = QDir(work_).entryList(QDir::Files | QDir::Hidden);
         present.sort();

@@ -77,11 +77,13 @@ class FixedHost final : public HostInfo {
 // Files kept in memory; `failing` makes every append fail without writing.
 class MemoryFiles final : public TextAppender {
   public:
-    bool AppendLines(const QString& fileName, const QStringList& lines) override {
-        if (failing) return false;
+    TAppendResult AppendLines(const QString& fileName, const QStringList& lines) override {
+        if (failing) return TAppendResult::Failed;
         files[fileName] += lines;
-        return true;
+        return TAppendResult::Written;
     }
+    bool CanAppend(const QString&) override { return !failing; }
+    bool FinishPending() override { return true; }
     QMap<QString, QStringList> files;
     bool failing = false;
 };

@@ -19,10 +19,10 @@ void Tell(char marker) {
 
 bool AppendPair(FileAppender& files, const QStringList& logLines, const QStringList& block) {
     Tell('L');
-    if (!files.AppendLines(kStormLogFile, logLines)) return false;
+    if (files.AppendLines(kStormLogFile, logLines) != TAppendResult::Written) return false;
     Tell('l');
     Tell('P');
-    if (!files.AppendLines(kStormProtocolFile, block)) return false;
+    if (files.AppendLines(kStormProtocolFile, block) != TAppendResult::Written) return false;
     Tell('p');
     return true;
 }

@@ -197,8 +197,10 @@ void TestKillStorm::killed_writers_leave_whole_lines_and_blocks() {
     CheckFile(protocol, protocolTally, "Protokol");
     QVERIFY(!log.EndsInsideRecord());
     QVERIFY(!protocol.EndsInsideRecord());
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-             QStringList({kStormLogFile, kStormProtocolFile}));
+    // Beside each file only its lock file: no journal or lock piles up.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList({u'.' + kStormLogFile + u".lock"_s, u'.' + kStormProtocolFile + u".lock"_s,
+                          kStormLogFile, kStormProtocolFile}));
 
     // Every finished append is there whole; besides them only the writes a kill landed in, each
     // at most once.

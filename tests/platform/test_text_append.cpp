@@ -5,12 +5,16 @@
 #include <QTest>
 #include <memory>
 
+#include "platform/lock_file.h"
 #include "platform/text_append.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+
 #include <csignal>
 #endif
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -27,6 +31,29 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// What a writer killed during an append leaves: its record and the journal of the block (the
+// file's size before, the block's length, the block) in the lock file, and the block's first
+// bytes in the file.
+const QByteArray kRecord("volmera-lock other-pc 4242 00000000000000aa-7\n");
+const QByteArray kOld("old line\r\n");
+const QByteArray kBlock("------\r\nfirst\r\nsecond\r\n \r\n");
+
+QByteArray Journal(qint64 sizeBefore, const QByteArray& block) {
+    return "append " + QByteArray::number(sizeBefore) + ' ' + QByteArray::number(block.size()) +
+           '\n' + block;
+}
+
+// The journal file of the program's earlier versions.
+QByteArray OldJournal(qint64 sizeBefore, const QByteArray& block) {
+    return QByteArray::number(sizeBefore) + '\n' + QByteArray::number(block.size()) + '\n' + block;
+}
+
+// A lock file between appends holds its last holder's record and nothing else.
+bool HoldsNoJournal(const QByteArray& lockFile) {
+    return lockFile.startsWith("volmera-lock ") && lockFile.count('\n') == 1 &&
+           lockFile.endsWith('\n');
+}
+
 }  // namespace
 
 class TestTextAppend : public QObject {
@@ -37,19 +64,26 @@ class TestTextAppend : public QObject {
     void appendsExactBytes_data();
     void appendsExactBytes();
     void appendsTwiceInOrder();
-    void directoryInTheWayFails();
-    void fullDeviceFails();
+    void aFileThatCannotTakeLinesFails_data();
+    void aFileThatCannotTakeLinesFails();
     void failedWriteLeavesOldBytes_data();
     void failedWriteLeavesOldBytes();
     void finishesWhatAKilledWriterLeft_data();
     void finishesWhatAKilledWriterLeft();
     void appendFinishesTheCutBlockFirst();
+    void blocksWaitWhileAnotherWriterHoldsTheFile();
+    void aLockLeftByAWriterThatIsGoneIsTakenOver();
+    void tellsWhetherAFileCanTakeLines_data();
+    void tellsWhetherAFileCanTakeLines();
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
-    QString LogPath() const { return QDir(dir_->path()).filePath(kLog); }
-    QString JournalPath() const {
-        return QDir(dir_->path()).filePath(FileAppender::JournalName(kLog));
+    QString LogPath() const { return dir_->filePath(kLog); }
+    QString LockPath() const { return dir_->filePath(FileAppender::LockName(kLog)); }
+    QStringList Entries() const {
+        return QDir(dir_->path())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                       QDir::Name);
     }
 };
 
@@ -93,32 +127,45 @@ void TestTextAppend::appendsExactBytes() {
     QFETCH(QByteArray, after);
     if (!before.isNull()) QVERIFY(WriteFile(LogPath(), before));
 
-    QVERIFY(FileAppender(dir_->path()).AppendLines(kLog, lines));
+    QCOMPARE(FileAppender(dir_->path()).AppendLines(kLog, lines), TAppendResult::Written);
 
     QCOMPARE(QFileInfo::exists(LogPath()), !after.isNull());
     if (!after.isNull()) QCOMPARE(ReadAll(LogPath()), after);
-    QVERIFY(!QFileInfo::exists(JournalPath()));
+    // Beside the file only its lock file, with no journal left in it.
+    if (lines.isEmpty()) return;
+    QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
+    QVERIFY(HoldsNoJournal(ReadAll(LockPath())));
 }
 
 void TestTextAppend::appendsTwiceInOrder() {
     FileAppender appender(dir_->path());
-    QVERIFY(appender.AppendLines(kLog, {"1"}));
-    QVERIFY(appender.AppendLines(kLog, {"2", "3"}));
+    QCOMPARE(appender.AppendLines(kLog, {"1"}), TAppendResult::Written);
+    QCOMPARE(appender.AppendLines(kLog, {"2", "3"}), TAppendResult::Written);
     QCOMPARE(ReadAll(LogPath()), QByteArray("1\r\n2\r\n3\r\n"));
 }
 
-void TestTextAppend::directoryInTheWayFails() {
-    QVERIFY(QDir(dir_->path()).mkdir(kLog));
-    QVERIFY(!FileAppender(dir_->path()).AppendLines(kLog, {"x"}));
-    QVERIFY(QFileInfo(LogPath()).isDir());
-    QVERIFY(QDir(LogPath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                    QDir::NoDotAndDotDot));
+void TestTextAppend::aFileThatCannotTakeLinesFails_data() {
+    QTest::addColumn<bool>("fullDevice");
+    QTest::newRow("a folder in its place") << false;
+    QTest::newRow("a link to the full device") << true;
 }
 
-void TestTextAppend::fullDeviceFails() {
-    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full here");
-    QVERIFY(QFile::link(QStringLiteral("/dev/full"), LogPath()));
-    QVERIFY(!FileAppender(dir_->path()).AppendLines(kLog, {"x"}));
+void TestTextAppend::aFileThatCannotTakeLinesFails() {
+    QFETCH(bool, fullDevice);
+    if (fullDevice) {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full"))) QSKIP("no /dev/full here");
+        QVERIFY(QFile::link(QStringLiteral("/dev/full"), LogPath()));
+    } else {
+        QVERIFY(QDir(dir_->path()).mkdir(kLog));
+    }
+    FileAppender appender(dir_->path());
+    QCOMPARE(appender.AppendLines(kLog, {"x"}), TAppendResult::Failed);
+    QVERIFY(!appender.HasPending());
+    QVERIFY(!appender.CanAppend(kLog));
+    if (!fullDevice) {
+        QVERIFY(QDir(LogPath()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                        QDir::NoDotAndDotDot));
+    }
 }
 
 // A disk that fills half-way through the block: the part that got in is cut off again, also
@@ -139,76 +186,141 @@ void TestTextAppend::failedWriteLeavesOldBytes() {
     QFETCH(QByteArray, old);
     QFETCH(int, limit);
     QVERIFY(WriteFile(LogPath(), old));
-
+    FileAppender appender(dir_->path());
     rlimit saved{};
     QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
     rlimit small = saved;
     small.rlim_cur = static_cast<rlim_t>(limit);
     auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const bool ok = FileAppender(dir_->path()).AppendLines(kLog, {QString(200, u'x')});
+    const TAppendResult result = appender.AppendLines(kLog, {QString(200, u'x')});
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
-    QVERIFY(!ok);
+    QCOMPARE(result, TAppendResult::Failed);
     QCOMPARE(ReadAll(LogPath()), old);
-    QVERIFY(!QFileInfo::exists(JournalPath()));
+    QVERIFY(!ReadAll(LockPath()).contains("append "));
 #else
     QSKIP("needs a file size limit");
 #endif
 }
 
-// What a writer killed during an append leaves: the journal of the block (the file's size
-// before, the block's length, the block) and the block's first bytes in the file.
-namespace {
-const QByteArray kOld("old line\r\n");
-const QByteArray kBlock("------\r\nfirst\r\nsecond\r\n \r\n");
-
-QByteArray Journal(qint64 sizeBefore, const QByteArray& block) {
-    return QByteArray::number(sizeBefore) + '\n' + QByteArray::number(block.size()) + '\n' + block;
-}
-}  // namespace
-
 void TestTextAppend::finishesWhatAKilledWriterLeft_data() {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<QByteArray>("journal");
+    QTest::addColumn<QByteArray>("lockFile");
     QTest::addColumn<QByteArray>("after");
-    const QByteArray journal = Journal(kOld.size(), kBlock);
+    const QByteArray journal = kRecord + Journal(kOld.size(), kBlock);
     QTest::newRow("cut inside a line") << kOld + kBlock.left(11) << journal << kOld + kBlock;
     QTest::newRow("cut between CR and LF") << kOld + kBlock.left(7) << journal << kOld + kBlock;
     QTest::newRow("nothing of it arrived") << kOld << journal << kOld + kBlock;
     QTest::newRow("all of it arrived") << kOld + kBlock << journal << kOld + kBlock;
     QTest::newRow("the journal itself was cut") << kOld << journal.chopped(3) << kOld;
-    QTest::newRow("a journal without its lengths") << kOld << QByteArray("12") << kOld;
+    QTest::newRow("a journal without its lengths") << kOld << kRecord + "append 12" << kOld;
+    QTest::newRow("a record and no journal") << kOld + "cut" << kRecord << kOld + "cut";
     QTest::newRow("other bytes stand where it went")
         << kOld + QByteArray("xyz") << journal << kOld + QByteArray("xyz");
     QTest::newRow("the file is shorter than before") << kOld.left(3) << journal << kOld.left(3);
-    QTest::newRow("the file was new") << kBlock.left(5) << Journal(0, kBlock) << kBlock;
+    QTest::newRow("the file was new") << kBlock.left(5) << kRecord + Journal(0, kBlock) << kBlock;
 }
 
-// The rest of a cut block goes after its first bytes, exactly once; whatever else is found is
-// left as it is. The journal goes either way.
+// At start-up, the rest of a cut block goes after its first bytes, exactly once; whatever else
+// is found is left as it is. The journal goes either way, and the lock file stays, holding only
+// the new holder's record.
 void TestTextAppend::finishesWhatAKilledWriterLeft() {
     QFETCH(QByteArray, file);
-    QFETCH(QByteArray, journal);
+    QFETCH(QByteArray, lockFile);
     QFETCH(QByteArray, after);
     QVERIFY(WriteFile(LogPath(), file));
-    QVERIFY(WriteFile(JournalPath(), journal));
+    QVERIFY(WriteFile(LockPath(), lockFile));
 
     FileAppender appender(dir_->path());
     appender.FinishUnfinished();
     QCOMPARE(ReadAll(LogPath()), after);
-    QVERIFY(!QFileInfo::exists(JournalPath()));
+    QVERIFY(HoldsNoJournal(ReadAll(LockPath())));
     appender.FinishUnfinished();
     QCOMPARE(ReadAll(LogPath()), after);
+    QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
 }
 
 void TestTextAppend::appendFinishesTheCutBlockFirst() {
     QVERIFY(WriteFile(LogPath(), kOld + kBlock.left(9)));
-    QVERIFY(WriteFile(JournalPath(), Journal(kOld.size(), kBlock)));
-    QVERIFY(FileAppender(dir_->path()).AppendLines(kLog, {"next"}));
+    QVERIFY(WriteFile(LockPath(), kRecord + Journal(kOld.size(), kBlock)));
+    QCOMPARE(FileAppender(dir_->path()).AppendLines(kLog, {"next"}), TAppendResult::Written);
     QCOMPARE(ReadAll(LogPath()), kOld + kBlock + QByteArray("next\r\n"));
-    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{kLog});
+
+    // The journal of the program's earlier versions, in a file of its own, is finished at
+    // start-up and goes.
+    const QString oldJournal = dir_->filePath(QStringLiteral(".Protokol.unfinished"));
+    QVERIFY(WriteFile(oldJournal, OldJournal(ReadAll(LogPath()).size(), kBlock)));
+    QVERIFY(WriteFile(LogPath(), ReadAll(LogPath()) + kBlock.left(4)));
+    FileAppender(dir_->path()).FinishUnfinished();
+    QCOMPARE(ReadAll(LogPath()), kOld + kBlock + QByteArray("next\r\n") + kBlock);
+    QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
+}
+
+// Another writer (here a lock taken by hand) holds the file: the blocks wait, in order, and go
+// in as soon as it is free.
+void TestTextAppend::blocksWaitWhileAnotherWriterHoldsTheFile() {
+    QVERIFY(WriteFile(LogPath(), kOld));
+    TLockFile other;
+    QVERIFY(other.Open(QFileInfo(LockPath()).filesystemFilePath()));
+    QCOMPARE(other.TryLock(), TLockTry::Taken);
+
+    FileAppender appender(dir_->path(), {.waitInAppend = 5ms, .retryEvery = 5ms});
+    QCOMPARE(appender.AppendLines(kLog, {"1"}), TAppendResult::Deferred);
+    QCOMPARE(appender.AppendLines(kLog, {"2"}), TAppendResult::Deferred);
+    QVERIFY(!appender.WritePending(20ms));
+    QCOMPARE(ReadAll(LogPath()), kOld);
+
+    other.Unlock();
+    QTRY_VERIFY(!appender.HasPending());
+    QCOMPARE(ReadAll(LogPath()), kOld + "1\r\n2\r\n");
+    QCOMPARE(appender.AppendLines(kLog, {"3"}), TAppendResult::Written);
+    QCOMPARE(ReadAll(LogPath()), kOld + "1\r\n2\r\n3\r\n");
+}
+
+// A writer holds the lock and is never heard of again (its computer switched off in the
+// middle of an append): after the stale time its lock file is taken over, its block finished,
+// and nothing of it is left beside the file.
+void TestTextAppend::aLockLeftByAWriterThatIsGoneIsTakenOver() {
+    QVERIFY(WriteFile(LogPath(), kOld + kBlock.left(10)));
+    TLockFile gone;
+    QVERIFY(gone.Open(QFileInfo(LockPath()).filesystemFilePath()));
+    QCOMPARE(gone.TryLock(), TLockTry::Taken);
+    QVERIFY(gone.WriteAt(0, (kRecord + Journal(kOld.size(), kBlock)).toStdString(), true));
+
+    FileAppender appender(dir_->path(),
+                          {.waitInAppend = 5ms, .retryEvery = 5ms, .staleAfter = 300ms});
+    QCOMPARE(appender.AppendLines(kLog, {"next"}), TAppendResult::Deferred);
+    QVERIFY(appender.FinishPending());
+    QCOMPARE(ReadAll(LogPath()), kOld + kBlock + "next\r\n");
+    QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
+    QVERIFY(HoldsNoJournal(ReadAll(LockPath())));
+    // The writer that is gone still holds its lock, on a file no longer in the folder.
+    QVERIFY(gone.Identity() != IdentityOfPath(QFileInfo(LockPath()).filesystemFilePath()));
+}
+
+void TestTextAppend::tellsWhetherAFileCanTakeLines_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("folderInPlace");
+    QTest::addColumn<bool>("can");
+    QTest::newRow("no file yet") << QByteArray() << false << true;
+    QTest::newRow("a file") << kOld << false << true;
+    QTest::newRow("a folder in its place") << QByteArray() << true << false;
+}
+
+// Finding out changes nothing: no file is made, and an existing one keeps its bytes.
+void TestTextAppend::tellsWhetherAFileCanTakeLines() {
+    QFETCH(QByteArray, before);
+    QFETCH(bool, folderInPlace);
+    QFETCH(bool, can);
+    if (!before.isNull()) QVERIFY(WriteFile(LogPath(), before));
+    if (folderInPlace) QVERIFY(QDir(dir_->path()).mkdir(kLog));
+    const QStringList entries = Entries();
+
+    QCOMPARE(FileAppender(dir_->path()).CanAppend(kLog), can);
+    QCOMPARE(Entries(), entries);
+    if (!before.isNull()) QCOMPARE(ReadAll(LogPath()), before);
 }
 
 QTEST_GUILESS_MAIN(TestTextAppend)

@@ -1,0 +1,316 @@
+#include "platform/lock_file.h"
+
+#include <algorithm>
+#include <utility>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace {
+
+// The locked byte: 1 GiB into the file, far past the owner record and any journal, and within
+// what every file server takes as a lock offset.
+constexpr std::uint64_t kLockOffset = std::uint64_t(1) << 30;
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+}  // namespace
+
+TLockFile::TLockFile(TLockFile&& other) noexcept {
+    *this = std::move(other);
+}
+
+TLockFile& TLockFile::operator=(TLockFile&& other) noexcept {
+    if (this == &other) return *this;
+    Close();
+#ifdef _WIN32
+    handle_ = std::exchange(other.handle_, nullptr);
+#else
+    fd_ = std::exchange(other.fd_, -1);
+    processWide_ = std::exchange(other.processWide_, false);
+#endif
+    locked_ = std::exchange(other.locked_, false);
+    return *this;
+}
+
+#ifdef _WIN32
+
+bool TLockFile::Open(const std::filesystem::path& path, bool create) {
+    Close();
+    // Hidden, as on the other systems its leading dot makes it; shared for reading, writing and
+    // deleting, so that another writer can read its record and rename a stale one away.
+    HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    handle_ = h;
+    return true;
+}
+
+bool TLockFile::IsOpen() const {
+    return handle_ != nullptr;
+}
+
+void TLockFile::Close() {
+    if (handle_ == nullptr) return;
+    Unlock();
+    ::CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+}
+
+namespace {
+
+OVERLAPPED At(std::uint64_t offset) {
+    OVERLAPPED overlapped{};
+    overlapped.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+    overlapped.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    return overlapped;
+}
+
+}  // namespace
+
+TLockTry TLockFile::TryLock() {
+    if (handle_ == nullptr) return TLockTry::Unsupported;
+    OVERLAPPED at = At(kLockOffset);
+    if (::LockFileEx(static_cast<HANDLE>(handle_),
+                     LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        locked_ = true;
+        return TLockTry::Taken;
+    }
+    // Any other failure means this file cannot be locked at all: appending goes on without a
+    // lock rather than not at all.
+    return ::GetLastError() == ERROR_LOCK_VIOLATION ? TLockTry::Busy : TLockTry::Unsupported;
+}
+
+void TLockFile::Unlock() {
+    if (!locked_) return;
+    OVERLAPPED at = At(kLockOffset);
+    ::UnlockFileEx(static_cast<HANDLE>(handle_), 0, 1, 0, &at);
+    locked_ = false;
+}
+
+bool TLockFile::ReadStart(std::string& bytes, std::size_t limit) const {
+    bytes.clear();
+    std::size_t got = 0;
+    while (got < limit) {
+        bytes.resize(std::min(limit, got + kReadChunk));
+        OVERLAPPED at = At(got);
+        DWORD n = 0;
+        if (!::ReadFile(static_cast<HANDLE>(handle_), bytes.data() + got,
+                        static_cast<DWORD>(bytes.size() - got), &n, &at)) {
+            if (::GetLastError() == ERROR_HANDLE_EOF) break;
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    bytes.resize(got);
+    return true;
+}
+
+bool TLockFile::WriteAt(std::uint64_t offset, const std::string& bytes, bool endHere) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        OVERLAPPED at = At(offset + done);
+        DWORD wrote = 0;
+        if (!::WriteFile(static_cast<HANDLE>(handle_), bytes.data() + done,
+                         static_cast<DWORD>(bytes.size() - done), &wrote, &at) ||
+            wrote == 0)
+            return false;
+        done += wrote;
+    }
+    return !endHere || Truncate(offset + bytes.size());
+}
+
+bool TLockFile::Truncate(std::uint64_t size) {
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+    return ::SetFileInformationByHandle(static_cast<HANDLE>(handle_), FileEndOfFileInfo, &end,
+                                        sizeof end) != 0;
+}
+
+namespace {
+
+TFileIdentity IdentityOfHandle(HANDLE h) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info)) return {};
+    return {info.dwVolumeSerialNumber,
+            (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true};
+}
+
+}  // namespace
+
+TFileIdentity TLockFile::Identity() const {
+    return handle_ != nullptr ? IdentityOfHandle(static_cast<HANDLE>(handle_)) : TFileIdentity{};
+}
+
+TFileIdentity IdentityOfPath(const std::filesystem::path& path) {
+    // No access asked for: the handle only reads the file's attributes and disturbs no lock.
+    HANDLE h =
+        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    const TFileIdentity identity = IdentityOfHandle(h);
+    ::CloseHandle(h);
+    return identity;
+}
+
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::MoveFileExW(from.c_str(), to.c_str(), 0) != 0;
+}
+
+bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path& added) {
+    return ::CreateHardLinkW(added.c_str(), existing.c_str(), nullptr) != 0;
+}
+
+bool RemoveFile(const std::filesystem::path& path) {
+    return ::DeleteFileW(path.c_str()) != 0;
+}
+
+std::uint64_t CurrentProcessId() {
+    return ::GetCurrentProcessId();
+}
+
+#else
+
+bool TLockFile::Open(const std::filesystem::path& path, bool create) {
+    Close();
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    if (fd < 0) return false;
+    fd_ = fd;
+    return true;
+}
+
+bool TLockFile::IsOpen() const {
+    return fd_ >= 0;
+}
+
+void TLockFile::Close() {
+    if (fd_ < 0) return;
+    Unlock();
+    ::close(fd_);
+    fd_ = -1;
+}
+
+TLockTry TLockFile::TryLock() {
+    if (fd_ < 0) return TLockTry::Unsupported;
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(kLockOffset);
+    lock.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd_, LockCommand(), &lock) == 0) {
+            locked_ = true;
+            return TLockTry::Taken;
+        }
+        if (errno == EINTR) continue;
+#ifdef F_OFD_SETLK
+        // A kernel older than open file description locks: the process-wide kind instead.
+        if (errno == EINVAL && !processWide_) {
+            processWide_ = true;
+            continue;
+        }
+#endif
+        if (errno == EAGAIN || errno == EACCES) return TLockTry::Busy;
+        // No lock service for this file (a file system without locks, NFS without its lock
+        // daemon): appending goes on without one rather than not at all.
+        return TLockTry::Unsupported;
+    }
+}
+
+int TLockFile::LockCommand() const {
+#ifdef F_OFD_SETLK
+    // A lock of this open file, not of the whole process: closing another descriptor of the
+    // same file elsewhere in the program cannot drop it.
+    return processWide_ ? F_SETLK : F_OFD_SETLK;
+#else
+    return F_SETLK;
+#endif
+}
+
+void TLockFile::Unlock() {
+    if (!locked_) return;
+    struct flock lock {};
+    lock.l_type = F_UNLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = static_cast<off_t>(kLockOffset);
+    lock.l_len = 1;
+    ::fcntl(fd_, LockCommand(), &lock);
+    locked_ = false;
+}
+
+bool TLockFile::ReadStart(std::string& bytes, std::size_t limit) const {
+    bytes.clear();
+    std::size_t got = 0;
+    while (got < limit) {
+        bytes.resize(std::min(limit, got + kReadChunk));
+        const ssize_t n =
+            ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            bytes.clear();
+            return false;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    bytes.resize(got);
+    return true;
+}
+
+bool TLockFile::WriteAt(std::uint64_t offset, const std::string& bytes, bool endHere) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                   static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return !endHere || Truncate(offset + bytes.size());
+}
+
+bool TLockFile::Truncate(std::uint64_t size) {
+    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
+
+TFileIdentity TLockFile::Identity() const {
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) return {};
+    return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), true};
+}
+
+TFileIdentity IdentityOfPath(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), true};
+}
+
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path& added) {
+    return ::link(existing.c_str(), added.c_str()) == 0;
+}
+
+bool RemoveFile(const std::filesystem::path& path) {
+    return ::unlink(path.c_str()) == 0;
+}
+
+std::uint64_t CurrentProcessId() {
+    return static_cast<std::uint64_t>(::getpid());
+}
+
+#endif

@@ -1,0 +1,77 @@
+#pragma once
+
+// The system calls behind the lock that every writer of a shared file takes, on every computer
+// that reaches the file, through a file server too. No Qt here: the same few calls are written
+// for POSIX (fcntl record locks, which NFS and SMB clients pass on to the server) and for Windows
+// (LockFileEx, which an SMB server enforces for all its clients).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+// Which file a name or a handle stands for, so that a lock file renamed away by another writer
+// can be told from the one now under its name.
+struct TFileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t index = 0;
+    bool valid = false;
+    bool operator==(const TFileIdentity&) const = default;
+};
+
+// What trying to take a lock found.
+enum class TLockTry { Taken, Busy, Unsupported };
+
+// An open lock file. The lock is on one byte far past anything written into the file, so every
+// writer can still read the owner record and journal at its start, also where locks are
+// mandatory (Windows, SMB). The lock goes when it is released, when the file is closed, and when
+// the process ends in any way.
+class TLockFile {
+  public:
+    TLockFile() = default;
+    ~TLockFile() { Close(); }
+    TLockFile(const TLockFile&) = delete;
+    TLockFile& operator=(const TLockFile&) = delete;
+    TLockFile(TLockFile&& other) noexcept;
+    TLockFile& operator=(TLockFile&& other) noexcept;
+
+    // Opens the file for reading and writing, creating it when it is missing (unless `create` is
+    // false); other writers may open, rename and remove it meanwhile.
+    bool Open(const std::filesystem::path& path, bool create = true);
+    bool IsOpen() const;
+    void Close();
+
+    TLockTry TryLock();
+    void Unlock();
+
+    // The file's first `limit` bytes at most; false when they cannot be read.
+    bool ReadStart(std::string& bytes, std::size_t limit) const;
+    // Writes `bytes` at `offset`; with `endHere` the file then ends right after them.
+    bool WriteAt(std::uint64_t offset, const std::string& bytes, bool endHere);
+    // Makes the file end at `size`.
+    bool Truncate(std::uint64_t size);
+
+    TFileIdentity Identity() const;
+
+  private:
+#ifdef _WIN32
+    void* handle_ = nullptr;
+#else
+    int LockCommand() const;
+    int fd_ = -1;
+    bool processWide_ = false;
+#endif
+    bool locked_ = false;
+};
+
+// The identity of whatever the name stands for now; not valid when nothing does. Nothing is
+// opened on POSIX, where closing any descriptor of a file drops this process's record locks.
+TFileIdentity IdentityOfPath(const std::filesystem::path& path);
+
+// Renames `from` to `to`, which must not exist yet.
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to);
+// Gives the file `existing` the second name `added`, which must not exist yet.
+bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path& added);
+bool RemoveFile(const std::filesystem::path& path);
+
+// This process, as the owner record of a lock names it.
+std::uint64_t CurrentProcessId();
