@@ -12,24 +12,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <ctime>
-#include <memory>
 #include <vector>
 
-#include "app/screen_flow.h"
-#include "engine/fakes.h"
-#include "platform/cp1251.h"
 #include "platform/number_text.h"
 #include "resources/task_pictures.h"
+#include "rig/program_rig.h"
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
 #include "screens/fonts.h"
 #include "screens/questions.h"
-#include "tasks/generators.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -50,24 +45,16 @@ double ThreadCpuMicros() {
 }
 
 // The program over a working directory of its own, at 1024 x 768.
-struct TAnswerRig {
-    explicit TAnswerRig(bool animateTitle) {
-        QFile list(dir.filePath(u"8А.kl"_s));
-        if (list.open(QIODevice::WriteOnly)) list.write(EncodeCp1251(u"Пятрова Ганна"_s) + "\r\n");
-        for (int n = 1; n <= 3; ++n) {
-            QImage picture(40, 30, QImage::Format_RGB32);
-            picture.fill(QColor(n * 60, 200, 90));
-            picture.save(dir.filePath(QString::number(n) + u".Bmp"_s), "BMP");
-        }
-        flow = std::make_unique<TScreenFlow>(platform, bank, dir.path(), QRect(0, 0, 1024, 768));
-        flow->Start();
+struct TAnswerRig : TProgramRig {
+    explicit TAnswerRig(bool animateTitle) : TProgramRig(2026) {
+        WriteClassList(u"8А.kl"_s, {u"Пятрова Ганна"_s});
+        WriteStartPictures();
+        Start();
         // Without the title's animation the random draws, and so the tasks, depend on the seed
         // alone, and a cold and a warm pass see the same answers.
         if (!animateTitle) flow->Title().findChild<QTimer*>(u"Timer2"_s)->stop();
         QApplication::processEvents();
     }
-
-    TTestEngine& Engine() { return flow->Test().Engine(); }
 
     void StartRun() {
         // Notices a run may raise are answered Yes without a dialog.
@@ -108,15 +95,6 @@ struct TAnswerRig {
         return QString::number(run.taskNo) + u'/' + QString::number(run.level) + u'/' +
                Engine().sheet.taskText;
     }
-
-    QTemporaryDir dir;
-    SeededRandom random{2026};
-    FixedClock clock;
-    FixedHost host;
-    FileAppender files{dir.path()};
-    TPlatform platform{random, clock, host, files};
-    TTaskBank bank = BuildTaskBank();
-    std::unique_ptr<TScreenFlow> flow;
 };
 
 struct TPass {

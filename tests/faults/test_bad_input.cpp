@@ -18,22 +18,16 @@
 #include <QtEndian>
 #include <QtTest>
 #include <functional>
-#include <memory>
 #include <random>
 
-#include "app/screen_flow.h"
-#include "engine/fakes.h"
 #include "platform/cp1251.h"
-#include "platform/number_text.h"
-#include "platform/text_append.h"
+#include "rig/program_rig.h"
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
-#include "screens/Unit1.h"
 #include "screens/fake_flow.h"
 #include "screens/fonts.h"
 #include "screens/kto_u.h"
 #include "screens/questions.h"
-#include "tasks/generators.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,22 +49,6 @@ constexpr int kFillWatchdogMs = 120'000;
 const QColor kInk(10, 20, 200), kPaper(250, 230, 20);
 const QString kBadList = u"a.kl"_s;
 const QString kGoodList = u"z.kl"_s;
-
-void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::keyClick(static_cast<QWidget*>(nullptr), key, modifiers);
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-QByteArray Cp1251Lines(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) bytes += EncodeCp1251(line) + "\r\n";
-    return bytes;
-}
 
 QString ManyLinesPupil(int n) {
     return u"Вучань %1 Іваноўскі-Пятроўскі Уладзіслаў"_s.arg(n, 7, 10, QLatin1Char('0'));
@@ -180,19 +158,11 @@ void AddPictureRows() {
 
 // ---- the program ----
 
-// The whole program in a temporary working directory, driven by keys.
-struct TProgram {
-    TProgram() { QVERIFY(dir.isValid()); }
+// The whole program in a temporary working directory, driven by keys, with the controls of the
+// registration screen at hand.
+struct TProgram : TProgramRig {
+    TProgram() : TProgramRig(2026) { QVERIFY(dir.isValid()); }
 
-    void Start() {
-        flow = std::make_unique<TScreenFlow>(platform, bank, dir.path(), QRect(0, 0, 1024, 768));
-        flow->Start();
-        QApplication::setActiveWindow(&flow->Title());
-    }
-
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    TTestEngine& Engine() { return flow->Test().Engine(); }
-    TScreen Front() const { return flow->Front(); }
     Tkto& Kto() { return flow->Registration(); }
     QListWidget* Files() { return Kto().findChild<QListWidget*>(u"FileListBox1"_s); }
     QListWidget* Pupils() { return Kto().findChild<QListWidget*>(u"ListBox1"_s); }
@@ -205,49 +175,14 @@ struct TProgram {
         return names;
     }
 
-    QByteArray Log() {
-        QFile file(Path(LogFileNameFor(host.name)));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
     // On the test screen: Esc, confirmed, grades the run; the results screen is left by its
     // Далей, which files the protocol.
     void FinishEarlyAndLeaveResults() {
-        TQuestionScript::Answer(TQuestionAnswer::Yes);
-        Press(Qt::Key_Escape);
-        QCOMPARE(Front(), TScreen::Results);
-        Press(Qt::Key_Tab);
-        Press(Qt::Key_Tab);
-        Press(Qt::Key_Return);
+        FinishEarly();
+        if (QTest::currentTestFailed()) return;
+        LeaveResults();
         QCOMPARE(Front(), TScreen::Title);
     }
-
-    // A wrong answer at the first level: the next task comes at the same level, and the start
-    // picture is drawn again for it.
-    void AnswerWrong() {
-        const TTaskSheet& sheet = Engine().sheet;
-        if (sheet.answerKind == ansNumber) {
-            QTest::keyClicks(QApplication::focusWidget(), u"-987"_s);
-        } else {
-            for (int row = 1; row <= sheet.optionCount; ++row) {
-                if (sheet.optionPoints[sheet.optionOrder[row]] <= 0) {
-                    Press(Qt::Key(Qt::Key_0 + row));
-                    break;
-                }
-            }
-        }
-        Press(Qt::Key_Return);
-        Press(Qt::Key_Return);
-    }
-
-    QTemporaryDir dir;
-    SeededRandom random{2026};
-    FixedClock clock;
-    FixedHost host;
-    FileAppender files{dir.path()};
-    TPlatform platform{random, clock, host, files};
-    TTaskBank bank = BuildTaskBank();
-    std::unique_ptr<TScreenFlow> flow;
 };
 
 // Whether the event loop still runs: a queued call must come through.
@@ -350,8 +285,8 @@ void TestBadInput::classListShowsWhatItCan_data() {
     QTest::newRow("Ctrl+Z inside a line")
         << EncodeCp1251(u"Аня\u001AБоб\r\nВера\r\n\u001AЗоя\r\n"_s) << 2 << u"1. Аня\u001AБоб"_s
         << u"2. Вера"_s;
-    QTest::newRow("Windows-1251, not UTF-8") << Cp1251Lines({u"Іваноў Іван"_s, u"Ўладзь «Ё»"_s})
-                                             << 2 << u"1. Іваноў Іван"_s << u"2. Ўладзь «Ё»"_s;
+    QTest::newRow("Windows-1251, not UTF-8") << Lines({u"Іваноў Іван"_s, u"Ўладзь «Ё»"_s}) << 2
+                                             << u"1. Іваноў Іван"_s << u"2. Ўладзь «Ё»"_s;
 }
 
 // The bad list is read and shown as far as it goes; its first pupil can be chosen; then the
@@ -363,9 +298,9 @@ void TestBadInput::classListShowsWhatItCan() {
     QFETCH(QString, last);
 
     TProgram program;
-    QVERIFY(WriteFile(program.Path(kBadList), bytes));
+    QVERIFY(program.WriteFile(kBadList, bytes));
     bytes.clear();
-    QVERIFY(WriteFile(program.Path(kGoodList), Cp1251Lines({u"Ann"_s, u"Bob"_s})));
+    QVERIFY(program.WriteClassList(kGoodList, {u"Ann"_s, u"Bob"_s}));
     program.Start();
     ShowRegistrationFresh(program);
     QCOMPARE(program.FileNames(), (QStringList{kBadList, kGoodList}));
@@ -406,8 +341,8 @@ void TestBadInput::classListShowsWhatItCan() {
 // user "nobody" there; the child reports the checks that failed as bits of its exit code.
 void TestBadInput::unreadableClassListReadsNothing() {
     TProgram program;
-    QVERIFY(WriteFile(program.Path(kBadList), Cp1251Lines({u"Hidden"_s})));
-    QVERIFY(WriteFile(program.Path(kGoodList), Cp1251Lines({u"Ann"_s, u"Bob"_s})));
+    QVERIFY(program.WriteClassList(kBadList, {u"Hidden"_s}));
+    QVERIFY(program.WriteClassList(kGoodList, {u"Ann"_s, u"Bob"_s}));
     QVERIFY(QFile::setPermissions(program.Path(kBadList), {}));
     QVERIFY(QFile::setPermissions(program.dir.path(), QFile::ReadOwner | QFile::WriteOwner |
                                                           QFile::ExeOwner | QFile::ReadOther |
@@ -443,8 +378,8 @@ void TestBadInput::unreadableClassListReadsNothing() {
 void TestBadInput::folderNamedLikeAClassListIsNotListed() {
     TProgram program;
     QVERIFY(QDir(program.dir.path()).mkdir(u"x.kl"_s));
-    QVERIFY(WriteFile(program.Path(u"x.kl/inner.kl"_s), "Hidden\r\n"));
-    QVERIFY(WriteFile(program.Path(kGoodList), Cp1251Lines({u"Ann"_s, u"Bob"_s})));
+    QVERIFY(program.WriteFile(u"x.kl/inner.kl"_s, "Hidden\r\n"));
+    QVERIFY(program.WriteClassList(kGoodList, {u"Ann"_s, u"Bob"_s}));
     program.Start();
     ShowRegistrationFresh(program);
     QCOMPARE(program.FileNames(), QStringList{kGoodList});
@@ -454,7 +389,7 @@ void TestBadInput::folderNamedLikeAClassListIsNotListed() {
 // The pupil list and the status line show a cut entry; the pupil text is the whole line.
 void TestBadInput::longLineHandedOverWhole() {
     QTemporaryDir dir;
-    QVERIFY(WriteFile(dir.filePath(kBadList), QByteArray(kLongLine, '\xDF') + "\r\n"));
+    QVERIFY(WriteAll(dir.filePath(kBadList), QByteArray(kLongLine, '\xDF') + "\r\n"));
     FakeFlow flow;
     QWidget title;
     title.setGeometry(0, 0, 1024, 768);
@@ -480,7 +415,7 @@ void TestBadInput::backgroundPictureFaults() {
     Q_UNUSED(corner);
 
     QTemporaryDir dir;
-    if (present) QVERIFY(WriteFile(dir.filePath(u"bor6.bmp"_s), bytes));
+    if (present) QVERIFY(WriteAll(dir.filePath(u"bor6.bmp"_s), bytes));
     bytes.clear();
     FakeFlow flow;
     SeededRandom random(5);
@@ -507,10 +442,10 @@ void TestBadInput::startPictureFaults() {
 
     TProgram program;
     for (const QString& name : {u"1.Bmp"_s, u"2.Bmp"_s, u"3.Bmp"_s, u"bor6.bmp"_s}) {
-        if (present) QVERIFY(WriteFile(program.Path(name), bytes));
+        if (present) QVERIFY(program.WriteFile(name, bytes));
     }
     bytes.clear();
-    QVERIFY(WriteFile(program.Path(kGoodList), Cp1251Lines({u"Ann"_s, u"Bob"_s})));
+    QVERIFY(program.WriteClassList(kGoodList, {u"Ann"_s, u"Bob"_s}));
     program.Start();
     QVERIFY(!program.flow->Title().grab().isNull());
     ShowRegistrationFresh(program);
@@ -525,7 +460,9 @@ void TestBadInput::startPictureFaults() {
         QVERIFY(picture.width() <= canvas.width() && picture.height() <= canvas.height());
     }
     QVERIFY(!program.flow->Title().grab().isNull());
-    program.AnswerWrong();
+    // A wrong answer at the first level: the next task comes at the same level, and the start
+    // picture is drawn again for it.
+    program.Answer(false, TMarks::First);
     QCOMPARE(program.Front(), TScreen::Test);
     QVERIFY(!program.flow->Title().grab().isNull());
     QVERIFY(EventLoopAnswers());

@@ -13,21 +13,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <memory>
 
-#include "app/screen_flow.h"
-#include "engine/fakes.h"
-#include "engine/grading.h"
-#include "platform/cp1251.h"
-#include "platform/host_name.h"
-#include "platform/number_text.h"
-#include "platform/text_append.h"
+#include "rig/program_rig.h"
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
 #include "screens/Unit1.h"
 #include "screens/fonts.h"
 #include "screens/questions.h"
-#include "tasks/generators.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -49,26 +41,6 @@ constexpr uid_t kNobody = 65534;
 const QByteArray kOldLines("\xD1\xF2\xE0\xF0\xFB 1\r\nold 2\r\n");
 const QByteArray kForeign("\xFF\xFE\x00\x1A foreign, no line end", 25);
 
-void Press(Qt::Key key) {
-    QTest::keyClick(static_cast<QWidget*>(nullptr), key);
-}
-
-QByteArray Lines(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) bytes += EncodeCp1251(line) + "\r\n";
-    return bytes;
-}
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 bool NeedsPlainUser(TFault fault) {
     return fault == TFault::ReadOnlyDirectory || fault == TFault::NoPermission;
 }
@@ -80,78 +52,37 @@ struct TRecords {
 };
 
 // The program in a working directory of its own with one class list, driven by keys.
-struct TProgram {
-    TProgram() {
-        WriteFile(dir.filePath(u"8А.kl"_s), Lines({u"Пятрова Ганна"_s, u"Іваноў Ілья"_s}));
-        flow = std::make_unique<TScreenFlow>(platform, bank, dir.path(), QRect(0, 0, 1024, 768));
-        flow->Start();
-        QApplication::setActiveWindow(&flow->Title());
+struct TProgram : TProgramRig {
+    TProgram() : TProgramRig(77) {
+        const bool written = WriteClassList(u"8А.kl"_s, {u"Пятрова Ганна"_s, u"Іваноў Ілья"_s});
+        Start();
+        QVERIFY(written);
     }
-
-    QString LogPath() const { return dir.filePath(LogFileNameFor(host.name)); }
-    QString ProtocolPath() const { return dir.filePath(TForm1::kProtocolFile); }
-    TTestEngine& Engine() { return flow->Test().Engine(); }
 
     // Registers the pupil on line `pupilDowns`, answers the first task right, ends the test
     // early with Esc and Yes, and leaves the results with Tab, Tab, Enter.
     TRecords RunPupil(int pupilDowns) {
         TRecords records;
         [&] {
-            QCOMPARE(flow->Front(), TScreen::Title);
-            Press(Qt::Key_Space);
-            Press(Qt::Key_Down);
-            Press(Qt::Key_Return);
-            for (int i = 0; i < pupilDowns; ++i) Press(Qt::Key_Down);
-            Press(Qt::Key_Return);
-            Press(Qt::Key_Return);
-            QCOMPARE(flow->Front(), TScreen::Test);
+            QCOMPARE(Front(), TScreen::Title);
+            Register(1, pupilDowns);
+            if (QTest::currentTestFailed()) return;
             AnswerRight();
-            TQuestionScript::Answer(TQuestionAnswer::Yes);
-            Press(Qt::Key_Escape);
+            FinishEarly();
+            if (QTest::currentTestFailed()) return;
 
-            QCOMPARE(flow->Front(), TScreen::Results);
-            const TTestRun& run = Engine().run;
-            const QString when = DateTimeText(clock.moment);
             const QStringList lines = flow->Results().ProtocolLines();
             QVERIFY(lines.size() > 2);
-            QCOMPARE(lines.last(), SummaryLine(run.studentLine, when, host.name, run.grade,
-                                               run.score, kTimeAllowance - run.timeLeft));
-            records.logLine = Lines({ResultsLogLine(run.studentLine, when, run.score,
-                                                    kTimeAllowance - run.timeLeft, run.grade)});
-            records.block = Lines(QStringList{QString(42, u'-')} + lines + QStringList{u" "_s});
+            QCOMPARE(lines.last(), ExpectedSummaryLine());
+            records.logLine = Lines({ExpectedLogLine()});
+            records.block = ProtocolBlock(lines);
 
-            Press(Qt::Key_Tab);
-            Press(Qt::Key_Tab);
-            Press(Qt::Key_Return);
-            QCOMPARE(flow->Front(), TScreen::Title);
+            LeaveResults();
+            QCOMPARE(Front(), TScreen::Title);
             QVERIFY(flow->Results().ProtocolLines().isEmpty());
         }();
         return records;
     }
-
-    void AnswerRight() {
-        const TTaskSheet& sheet = Engine().sheet;
-        if (sheet.answerKind == ansNumber) {
-            QTest::keyClicks(QApplication::focusWidget(), FormatGeneral(sheet.correctValue));
-        } else {
-            for (int row = 1; row <= sheet.optionCount; ++row) {
-                if (sheet.optionPoints[sheet.optionOrder[row]] <= 0) continue;
-                Press(Qt::Key(Qt::Key_0 + row));
-                if (sheet.answerKind == ansOne) break;
-            }
-        }
-        Press(Qt::Key_Return);
-        Press(Qt::Key_Return);
-    }
-
-    QTemporaryDir dir;
-    SeededRandom random{77};
-    FixedClock clock;
-    FixedHost host;
-    FileAppender files{dir.path()};
-    TPlatform platform{random, clock, host, files};
-    TTaskBank bank = BuildTaskBank();
-    std::unique_ptr<TScreenFlow> flow;
 };
 
 // Puts one fault in place of the target file and takes it away again; whatever the test's end,
@@ -169,7 +100,7 @@ class TFaultInPlace {
                 ::chmod(QFile::encodeName(directory_).constData(), 0555);
                 return QByteArray();
             case TFault::NoPermission:
-                WriteFile(path_, kOldLines);
+                WriteAll(path_, kOldLines);
                 ::chmod(QFile::encodeName(path_).constData(), 0);
                 return kOldLines;
             case TFault::DirectoryInTheWay:
@@ -179,7 +110,7 @@ class TFaultInPlace {
                 QFile::link(u"/dev/full"_s, path_);
                 return QByteArray();
             case TFault::ForeignBytes:
-                WriteFile(path_, kForeign);
+                WriteAll(path_, kForeign);
                 return kForeign;
             case TFault::SizeLimit:
                 return LimitFileSize();
@@ -248,7 +179,7 @@ class TFaultInPlace {
     QByteArray LimitFileSize() {
         QByteArray old;
         while (old.size() < 65536) old += kOldLines;
-        WriteFile(path_, old);
+        WriteAll(path_, old);
         ::getrlimit(RLIMIT_FSIZE, &savedLimit_);
         rlimit small = savedLimit_;
         small.rlim_cur = static_cast<rlim_t>(old.size() + 20);
@@ -337,7 +268,7 @@ class TestFileFaults : public QObject {
         const QString path = onLog ? program.LogPath() : program.ProtocolPath();
         const QString other = onLog ? program.ProtocolPath() : program.LogPath();
         // In a read-only directory only a file that is there already can take its lines.
-        if (fault == TFault::ReadOnlyDirectory) QVERIFY(WriteFile(other, QByteArray()));
+        if (fault == TFault::ReadOnlyDirectory) QVERIFY(WriteAll(other, QByteArray()));
 
         TFaultInPlace inPlace(fault, program.dir.path(), path);
         const QByteArray before = inPlace.Put();

@@ -5,24 +5,16 @@
 #include <malloc.h>
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
-#include <memory>
 #include <random>
 
-#include "app/screen_flow.h"
-#include "engine/fakes.h"
-#include "engine/grading.h"
-#include "platform/cp1251.h"
-#include "platform/host_name.h"
 #include "platform/number_text.h"
+#include "rig/program_rig.h"
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
 #include "screens/Unit1.h"
 #include "screens/fonts.h"
-#include "screens/kto_u.h"
 #include "screens/questions.h"
-#include "tasks/generators.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -57,20 +49,6 @@ const QList<TClassFile>& ClassFiles() {
     return files;
 }
 
-void Press(Qt::Key key) {
-    QTest::keyClick(static_cast<QWidget*>(nullptr), key);
-}
-
-void Type(const QString& text) {
-    QTest::keyClicks(QApplication::focusWidget(), text);
-}
-
-QByteArray Lines(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) bytes += EncodeCp1251(line) + "\r\n";
-    return bytes;
-}
-
 // The bytes of a file from `offset` on.
 QByteArray ReadFrom(const QString& path, qint64 offset) {
     QFile file(path);
@@ -97,30 +75,23 @@ qint64 SettledResidentKiB() {
 }
 
 // The program in a working directory of its own, driven by a pupil who answers at random.
-class TSoak {
+class TSoak : public TProgramRig {
   public:
-    TSoak() {
-        for (const TClassFile& file : ClassFiles()) WriteFile(file.fileName, Lines(file.pupils));
-        for (int n = 1; n <= 3; ++n) {
-            QImage picture(40, 30, QImage::Format_RGB32);
-            picture.fill(QColor(n * 60, 200, 90));
-            picture.save(dir_.filePath(QString::number(n) + u".Bmp"_s), "BMP");
-        }
-        flow_ =
-            std::make_unique<TScreenFlow>(platform_, bank_, dir_.path(), QRect(0, 0, 1024, 768));
-        flow_->Start();
-        QApplication::setActiveWindow(&flow_->Title());
+    TSoak() : TProgramRig(300) {
+        bool written = true;
+        for (const TClassFile& file : ClassFiles())
+            written = WriteClassList(file.fileName, file.pupils) && written;
+        written = WriteStartPictures() && written;
+        Start();
+        QVERIFY(written);
     }
-
-    TScreenFlow& Flow() { return *flow_; }
-    QString LogPath() const { return dir_.filePath(LogFileNameFor(host_.name)); }
-    QString ProtocolPath() const { return dir_.filePath(TForm1::kProtocolFile); }
 
     // One pupil from the title screen to the title screen again; checks the bytes it appended.
     void ServePupil(int pupilNo) {
         const TClassFile& file = ClassFiles()[pupilNo % ClassFiles().size()];
         const int pupil = Draw(file.pupils.size());
-        Register(pupilNo % ClassFiles().size(), pupil);
+        // The class files are listed by name, and the first Down chooses the first of them.
+        Register(int(pupilNo % ClassFiles().size()) + 1, pupil);
         const QString pupilText = file.pupils[pupil] + u" ("_s + file.className + u')';
         QCOMPARE(Engine().run.studentLine, pupilText);
 
@@ -128,13 +99,12 @@ class TSoak {
         QCOMPARE(Front(), TScreen::Results);
         QVERIFY(Engine().run.finished);
         const QByteArray logLine = Lines({ExpectedLogLine()});
-        const QStringList protocol = flow_->Results().ProtocolLines();
+        const QStringList protocol = flow->Results().ProtocolLines();
         QCOMPARE(protocol.last(), ExpectedSummaryLine());
 
         LeaveResults();
         QCOMPARE(Front(), TScreen::Title);
-        const QByteArray block =
-            Lines(QStringList{QString(42, u'-')} + protocol + QStringList{u" "_s});
+        const QByteArray block = ProtocolBlock(protocol);
         QCOMPARE(ReadFrom(LogPath(), logSize_), logLine);
         QCOMPARE(ReadFrom(ProtocolPath(), protocolSize_), block);
         CountEnding(protocol);
@@ -153,35 +123,14 @@ class TSoak {
     qint64 ProtocolSize() const { return protocolSize_; }
 
   private:
-    TTestEngine& Engine() { return flow_->Test().Engine(); }
-    TScreen Front() const { return flow_->Front(); }
     int Draw(qsizetype n) {
         return std::uniform_int_distribution<int>(0, static_cast<int>(n) - 1)(answers_);
     }
     bool Chance(int percent) { return Draw(100) < percent; }
 
-    void WriteFile(const QString& name, const QByteArray& bytes) {
-        QFile file(dir_.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
-
     // Every question of the program is answered Yes: the early finish and the early stop notice.
     static void KeepYesAnswersReady() {
         while (TQuestionScript::answers.size() < 3) TQuestionScript::Answer(TQuestionAnswer::Yes);
-    }
-
-    // Title -> registration -> class file `file` (list sorted by name) -> pupil `pupil`.
-    void Register(int file, int pupil) {
-        Press(Qt::Key_Space);
-        QCOMPARE(Front(), TScreen::Registration);
-        for (int i = 0; i <= file; ++i) Press(Qt::Key_Down);
-        Press(Qt::Key_Return);
-        for (int i = 0; i < pupil; ++i) Press(Qt::Key_Down);
-        Press(Qt::Key_Return);
-        Press(Qt::Key_Return);
-        QCOMPARE(Front(), TScreen::Test);
-        QVERIFY(!Engine().run.finished);
     }
 
     // Now and then the pupil gives up with Esc; otherwise an answer of some sort, maybe none,
@@ -229,13 +178,6 @@ class TSoak {
         }
     }
 
-    // From the results screen: Tab twice to Далей, then Enter.
-    void LeaveResults() {
-        Press(Qt::Key_Tab);
-        Press(Qt::Key_Tab);
-        Press(Qt::Key_Return);
-    }
-
     void CountEnding(const QStringList& protocol) {
         if (protocol.contains(u"Тэст перарваны па запатрабаванню..."_s)) {
             ++givenUp;
@@ -246,26 +188,6 @@ class TSoak {
         }
     }
 
-    QString ExpectedSummaryLine() {
-        const TTestRun& run = Engine().run;
-        return SummaryLine(run.studentLine, DateTimeText(clock_.moment), host_.name, run.grade,
-                           run.score, kTimeAllowance - run.timeLeft);
-    }
-
-    QString ExpectedLogLine() {
-        const TTestRun& run = Engine().run;
-        return ResultsLogLine(run.studentLine, DateTimeText(clock_.moment), run.score,
-                              kTimeAllowance - run.timeLeft, run.grade);
-    }
-
-    QTemporaryDir dir_;
-    SeededRandom random_{300};
-    FixedClock clock_;
-    FixedHost host_;
-    FileAppender files_{dir_.path()};
-    TPlatform platform_{random_, clock_, host_, files_};
-    TTaskBank bank_ = BuildTaskBank();
-    std::unique_ptr<TScreenFlow> flow_;
     std::mt19937 answers_{4711};
     qint64 logSize_ = 0;
     qint64 protocolSize_ = 0;
@@ -292,7 +214,7 @@ class TestSoak : public QObject {
         QElapsedTimer clock;
         clock.start();
         TSoak soak;
-        QVERIFY(QTest::qWaitForWindowActive(&soak.Flow().Title()));
+        QVERIFY(QTest::qWaitForWindowActive(&soak.flow->Title()));
 
         qint64 warmKiB = -1;
         for (int pupil = 0; pupil < kRuns; ++pupil) {
@@ -308,13 +230,13 @@ class TestSoak : public QObject {
         // The random pupil must have met every way a run ends.
         QVERIFY(soak.givenUp > 0 && soak.stoppedEarly > 0 && soak.completed > 0);
 
-        const QByteArray log = ReadFrom(soak.LogPath(), 0);
+        const QByteArray log = soak.Log();
         QCOMPARE(log.size(), soak.LogSize());
         const QList<QByteArray> logLines = CrLfLines(log);
         QCOMPARE(logLines.size(), kRuns);
         for (const QByteArray& line : logLines) QVERIFY(line.endsWith('\r') && line.size() > 1);
 
-        const QByteArray protocol = ReadFrom(soak.ProtocolPath(), 0);
+        const QByteArray protocol = soak.Protocol();
         QCOMPARE(protocol.size(), soak.ProtocolSize());
         QVERIFY(protocol.endsWith("\r\n \r\n"));
         const QByteArray separator = QByteArray(42, '-') + '\r';
