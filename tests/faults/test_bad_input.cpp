@@ -161,7 +161,7 @@ void AddPictureRows() {
 // The whole program in a temporary working directory, driven by keys, with the controls of the
 // registration screen at hand.
 struct TProgram : TProgramRig {
-    TProgram() : TProgramRig(2026) { QVERIFY(dir.isValid()); }
+    TProgram() : TProgramRig(2026) {}
 
     Tkto& Kto() { return flow->Registration(); }
     QListWidget* Files() { return Kto().findChild<QListWidget*>(u"FileListBox1"_s); }
@@ -344,9 +344,9 @@ void TestBadInput::unreadableClassListReadsNothing() {
     QVERIFY(program.WriteClassList(kBadList, {u"Hidden"_s}));
     QVERIFY(program.WriteClassList(kGoodList, {u"Ann"_s, u"Bob"_s}));
     QVERIFY(QFile::setPermissions(program.Path(kBadList), {}));
-    QVERIFY(QFile::setPermissions(program.dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                          QFile::ExeOwner | QFile::ReadOther |
-                                                          QFile::ExeOther));
+    QVERIFY(QFile::setPermissions(program.Folder(), QFile::ReadOwner | QFile::WriteOwner |
+                                                        QFile::ExeOwner | QFile::ReadOther |
+                                                        QFile::ExeOther));
     const int failed = RunUnprivileged([&program] {
         int faults = 0;
         program.Start();
@@ -377,7 +377,7 @@ void TestBadInput::unreadableClassListReadsNothing() {
 
 void TestBadInput::folderNamedLikeAClassListIsNotListed() {
     TProgram program;
-    QVERIFY(QDir(program.dir.path()).mkdir(u"x.kl"_s));
+    QVERIFY(QDir(program.Folder()).mkdir(u"x.kl"_s));
     QVERIFY(program.WriteFile(u"x.kl/inner.kl"_s, "Hidden\r\n"));
     QVERIFY(program.WriteClassList(kGoodList, {u"Ann"_s, u"Bob"_s}));
     program.Start();

@@ -262,7 +262,6 @@ class TestFileFaults : public QObject {
         if (NeedsPlainUser(fault) && ::geteuid() == 0) return RunRowAsPlainUser();
 
         TProgram program;
-        QVERIFY(program.dir.isValid());
         QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
         const bool onLog = target == TTarget::ResultsLog;
         const QString path = onLog ? program.LogPath() : program.ProtocolPath();
@@ -270,7 +269,7 @@ class TestFileFaults : public QObject {
         // In a read-only directory only a file that is there already can take its lines.
         if (fault == TFault::ReadOnlyDirectory) QVERIFY(WriteAll(other, QByteArray()));
 
-        TFaultInPlace inPlace(fault, program.dir.path(), path);
+        TFaultInPlace inPlace(fault, program.Folder(), path);
         const QByteArray before = inPlace.Put();
         const TRecords first = program.RunPupil(0);
         if (QTest::currentTestFailed()) return;

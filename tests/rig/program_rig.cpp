@@ -49,15 +49,25 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
 
 namespace {
 
-QTemporaryDir MakeWorkingFolder(const QString& parentFolder) {
-    if (parentFolder.isEmpty()) return QTemporaryDir();
-    return QTemporaryDir(QDir(parentFolder).filePath(u"volmera-XXXXXX"_s));
+std::unique_ptr<QTemporaryDir> MakeWorkingFolder(const TRigPlace& place) {
+    if (!place.sharedFolder.isEmpty()) return nullptr;
+    if (place.parentFolder.isEmpty()) return std::make_unique<QTemporaryDir>();
+    return std::make_unique<QTemporaryDir>(QDir(place.parentFolder).filePath(u"volmera-XXXXXX"_s));
 }
 
 }  // namespace
 
-TProgramRig::TProgramRig(unsigned seed, const QString& parentFolder)
-    : dir(MakeWorkingFolder(parentFolder)), random(seed) {}
+TProgramRig::TProgramRig(unsigned seed, const TRigPlace& place)
+    : ownFolder_(MakeWorkingFolder(place)),
+      folder_(ownFolder_ ? ownFolder_->path() : place.sharedFolder),
+      random(seed),
+      files(folder_, place.timings) {
+    if (ownFolder_ && !ownFolder_->isValid()) qFatal("the rig's working folder cannot be made");
+}
+
+QString TProgramRig::Path(const QString& name) const {
+    return QDir(folder_).filePath(name);
+}
 
 bool TProgramRig::WriteFile(const QString& name, const QByteArray& bytes) {
     return WriteAll(Path(name), bytes);
@@ -78,7 +88,7 @@ bool TProgramRig::WriteStartPictures() {
 }
 
 void TProgramRig::Start(const QRect& screen) {
-    flow = std::make_unique<TScreenFlow>(platform, bank, dir.path(), screen);
+    flow = std::make_unique<TScreenFlow>(platform, bank, folder_, screen);
     flow->Start();
     QApplication::setActiveWindow(&flow->Title());
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 #include <functional>
 #include <memory>
 
@@ -35,14 +36,23 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 // that takes one option gets one either way.
 enum class TMarks { All, First };
 
+// Where the rig's program works: a folder of its own, made in `parentFolder` (the system's
+// temporary folder when empty) and removed afterwards; or, with `sharedFolder`, that folder as
+// it is, as the computers of a lab share one. `timings` are its appender's.
+struct TRigPlace {
+    QString parentFolder{};
+    QString sharedFolder{};
+    TAppendTimings timings{};
+};
+
 class TProgramRig {
   public:
-    // The working folder is made in `parentFolder`, or in the system's temporary folder when
-    // none is given. The screens come with Start(), so files can be put in place before.
-    explicit TProgramRig(unsigned seed, const QString& parentFolder = QString());
+    // The screens come with Start(), so files can be put in place before.
+    explicit TProgramRig(unsigned seed, const TRigPlace& place = {});
 
     // ---- the working folder ----
-    QString Path(const QString& name) const { return dir.filePath(name); }
+    const QString& Folder() const { return folder_; }
+    QString Path(const QString& name) const;
     bool WriteFile(const QString& name, const QByteArray& bytes);
     // A class list as a teacher's program keeps it: Windows-1251, CR LF.
     bool WriteClassList(const QString& name, const QStringList& pupils);
@@ -83,11 +93,15 @@ class TProgramRig {
     // Register, "test-number" or "test-choice" in Answer, "results" in LeaveResults.
     std::function<void(const char* moment)> atMoment;
 
-    QTemporaryDir dir;
+  private:
+    std::unique_ptr<QTemporaryDir> ownFolder_;
+    QString folder_;
+
+  public:
     SeededRandom random;
     FixedClock clock;
     FixedHost host;
-    FileAppender files{dir.path()};
+    FileAppender files;
     TPlatform platform{random, clock, host, files};
     TTaskBank bank = BuildTaskBank();
     std::unique_ptr<TScreenFlow> flow;

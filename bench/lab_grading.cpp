@@ -1,0 +1,218 @@
+// How long a pupil waits from the grading of a run to the results screen while the other
+// computers of a lab append to the same Protokol at the same moment.
+//
+// The driver starts N copies of the program (each a process of its own, offscreen, each with its
+// own computer name and results log) in one working folder on this machine's disk, lets each
+// register a pupil, and then, round after round, tells all of them at once to grade their run.
+// Each one times the grading until its results screen is painted, then leaves the results,
+// which appends its Protokol block while the others are grading or appending theirs.
+//
+//   bench_lab_grading [--writers 1,8,30] [--rounds 30,15,8] [--folder DIR] [--one-computer]
+//
+// --one-computer gives every copy the same computer name, so they also share one results log,
+// as when a program is started twice on one computer. The table gives, per number of writers,
+// the median and the worst time, and how many gradings found the log held by another writer.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rig/program_rig.h"
+#include "screens/Unit1.h"
+#include "screens/fonts.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kWorkerWatchdogMs = 120'000;
+
+// ---- one computer of the lab ----
+
+int Worker(const QString& folder, int index, const QString& hostName) {
+    TProgramRig rig(1000u + unsigned(index), {.sharedFolder = folder});
+    rig.host.name = hostName;
+    rig.Start();
+    QApplication::processEvents();
+    for (;;) {
+        rig.Register(1, 0);
+        if (rig.Front() != TScreen::Test) return 2;
+        std::cout << "ready" << std::endl;
+        std::string command;
+        if (!std::getline(std::cin, command) || command != "go") break;
+
+        const auto start = std::chrono::steady_clock::now();
+        rig.Engine().FinishRun();
+        QApplication::processEvents();
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        if (rig.Front() != TScreen::Results) return 3;
+        const bool deferred = rig.files.HasPending();
+        std::cout << "graded " << ms << ' ' << (deferred ? 1 : 0) << std::endl;
+
+        rig.LeaveResults();
+        // What waits for the lock goes in from the event loop, as in the program.
+        QElapsedTimer waited;
+        waited.start();
+        while (rig.files.HasPending() && waited.elapsed() < kWorkerWatchdogMs)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (rig.files.HasPending()) return 4;
+    }
+    return 0;
+}
+
+// ---- the driver ----
+
+struct TFigures {
+    int writers = 0;
+    std::vector<double> ms;
+    int deferred = 0;
+    bool filesWhole = false;
+};
+
+bool ReadLine(QProcess& process, QByteArray& line) {
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(kWorkerWatchdogMs)) return false;
+    }
+    line = process.readLine().trimmed();
+    return true;
+}
+
+int CountOf(const QByteArray& bytes, const QByteArray& line) {
+    int count = 0;
+    for (const QByteArray& each : bytes.split('\n')) count += each == line;
+    return count;
+}
+
+bool RunLab(const QString& base, int writers, int rounds, bool oneComputer, TFigures& figures) {
+    QTemporaryDir folder(QDir(base).filePath(u"lab-XXXXXX"_s));
+    if (!folder.isValid()) return false;
+    {
+        QFile list(folder.filePath(u"8А.kl"_s));
+        if (!list.open(QIODevice::WriteOnly)) return false;
+        list.write("\xCF\xFF\xF2\xF0\xEE\xE2\xE0 \xC3\xE0\xED\xED\xE0\r\n");
+    }
+    QTemporaryDir runtime;  // the programs' runtime folder, which a desktop session would give
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    std::vector<std::unique_ptr<QProcess>> lab;
+    for (int i = 0; i < writers; ++i) {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const QString host = oneComputer ? u"KLAS-3"_s : u"PC-%1"_s.arg(i + 1, 2, 10, QChar(u'0'));
+        process->start(QCoreApplication::applicationFilePath(),
+                       {u"--worker"_s, folder.path(), QString::number(i), host});
+        lab.push_back(std::move(process));
+    }
+    figures.writers = writers;
+    QByteArray line;
+    for (auto& process : lab) {
+        if (!ReadLine(*process, line) || line != "ready") return false;
+    }
+    for (int round = 0; round < rounds; ++round) {
+        // All at the same moment, as a class finishes at the bell.
+        for (auto& process : lab) process->write("go\n");
+        for (auto& process : lab) process->waitForBytesWritten(kWorkerWatchdogMs);
+        for (auto& process : lab) {
+            if (!ReadLine(*process, line) || !line.startsWith("graded ")) return false;
+            const QList<QByteArray> parts = line.split(' ');
+            figures.ms.push_back(parts.value(1).toDouble());
+            figures.deferred += parts.value(2) == "1";
+        }
+        for (auto& process : lab) {
+            if (!ReadLine(*process, line) || line != "ready") return false;
+        }
+    }
+    for (auto& process : lab) {
+        process->closeWriteChannel();
+        process->waitForFinished(kWorkerWatchdogMs);
+    }
+
+    // Every run's Protokol block and log line, each once.
+    QFile protocol(folder.filePath(TForm1::kProtocolFile));
+    const QByteArray protocolBytes = protocol.open(QIODevice::ReadOnly) ? protocol.readAll() : "";
+    int logLines = 0;
+    for (const QFileInfo& file : QDir(folder.path()).entryInfoList(QDir::Files)) {
+        if (file.fileName() == u"Protokol"_s || file.fileName().endsWith(u".kl"_s)) continue;
+        QFile log(file.filePath());
+        if (log.open(QIODevice::ReadOnly)) logLines += int(log.readAll().count("\r\n"));
+    }
+    const int runs = writers * rounds;
+    figures.filesWhole =
+        CountOf(protocolBytes, QByteArray(42, '-') + '\r') == runs && logLines == runs;
+    return true;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+QList<int> Numbers(const QString& text) {
+    QList<int> numbers;
+    for (const QString& part : text.split(u',', Qt::SkipEmptyParts)) numbers << part.toInt();
+    return numbers;
+}
+
+int Driver(const QStringList& arguments) {
+    QList<int> writers{1, 8, 30};
+    QList<int> rounds{30, 15, 8};
+    QString base = QDir::currentPath();
+    bool oneComputer = false;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const QString next = arguments.value(i + 1);
+        if (a == u"--writers"_s)
+            writers = Numbers(next), ++i;
+        else if (a == u"--rounds"_s)
+            rounds = Numbers(next), ++i;
+        else if (a == u"--folder"_s)
+            base = next, ++i;
+        else if (a == u"--one-computer"_s)
+            oneComputer = true;
+    }
+    std::printf("grading to results shown, %s, in %s\n",
+                oneComputer ? "one shared results log" : "a results log per computer",
+                qPrintable(base));
+    std::printf("%8s %8s %11s %10s %9s %12s\n", "writers", "gradings", "median ms", "worst ms",
+                "deferred", "files whole");
+    bool allWhole = true;
+    for (qsizetype i = 0; i < writers.size(); ++i) {
+        TFigures figures;
+        const int roundsHere = rounds.value(i, rounds.isEmpty() ? 10 : rounds.last());
+        if (!RunLab(base, writers[i], roundsHere, oneComputer, figures) || figures.ms.empty()) {
+            std::printf("%8d  the lab did not run through\n", writers[i]);
+            return 1;
+        }
+        std::printf("%8d %8zu %11.1f %10.1f %9d %12s\n", figures.writers, figures.ms.size(),
+                    Median(figures.ms), *std::max_element(figures.ms.begin(), figures.ms.end()),
+                    figures.deferred, figures.filesWhole ? "yes" : "NO");
+        std::fflush(stdout);
+        allWhole = allWhole && figures.filesWhole;
+    }
+    return allWhole ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.value(1) == u"--worker"_s) {
+        InstallFontSubstitutes();
+        return Worker(arguments.value(2), arguments.value(3).toInt(), arguments.value(4));
+    }
+    return Driver(arguments);
+}
