@@ -5,7 +5,9 @@
 // own computer name and results log) in one working folder on this machine's disk, lets each
 // register a pupil, and then, round after round, tells all of them at once to grade their run.
 // Each one times the grading until its results screen is painted, then leaves the results,
-// which appends its Protokol block while the others are grading or appending theirs.
+// which appends its Protokol block while the others are grading or appending theirs. The next
+// pupils register only after every copy has filed its block: on one 2-core machine the CPU work
+// of 30 new runs would otherwise crowd out the moment measured, which 30 computers do not.
 //
 //   bench_lab_grading [--writers 1,8,30] [--rounds 30,15,8] [--folder DIR] [--one-computer]
 //
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -38,35 +41,47 @@ constexpr int kWorkerWatchdogMs = 120'000;
 
 // ---- one computer of the lab ----
 
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 int Worker(const QString& folder, int index, const QString& hostName) {
     TProgramRig rig(1000u + unsigned(index), {.sharedFolder = folder});
     rig.host.name = hostName;
     rig.Start();
     QApplication::processEvents();
+    std::string command;
     for (;;) {
         rig.Register(1, 0);
         if (rig.Front() != TScreen::Test) return 2;
         std::cout << "ready" << std::endl;
-        std::string command;
         if (!std::getline(std::cin, command) || command != "go") break;
 
+        const double cpuStart = ThreadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         rig.Engine().FinishRun();
         QApplication::processEvents();
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                 .count();
+        const double cpuMs = ThreadCpuMs() - cpuStart;
         if (rig.Front() != TScreen::Results) return 3;
         const bool deferred = rig.files.HasPending();
-        std::cout << "graded " << ms << ' ' << (deferred ? 1 : 0) << std::endl;
+        std::cout << "graded " << ms << ' ' << (deferred ? 1 : 0) << ' ' << cpuMs << std::endl;
 
         rig.LeaveResults();
         // What waits for the lock goes in from the event loop, as in the program.
         QElapsedTimer waited;
         waited.start();
         while (rig.files.HasPending() && waited.elapsed() < kWorkerWatchdogMs)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (rig.files.HasPending()) return 4;
+        // The next pupil registers only once every computer has filed its block, so that the
+        // work of a new run does not crowd the moment measured.
+        std::cout << "filed" << std::endl;
+        if (!std::getline(std::cin, command) || command != "next") break;
     }
     return 0;
 }
@@ -76,6 +91,8 @@ int Worker(const QString& folder, int index, const QString& hostName) {
 struct TFigures {
     int writers = 0;
     std::vector<double> ms;
+    double worstLaterMs = 0;  // after each copy's first grading, which paints the results first
+    std::vector<double> cpuMs;
     int deferred = 0;
     bool filesWhole = false;
 };
@@ -102,13 +119,9 @@ bool RunLab(const QString& base, int writers, int rounds, bool oneComputer, TFig
         if (!list.open(QIODevice::WriteOnly)) return false;
         list.write("\xCF\xFF\xF2\xF0\xEE\xE2\xE0 \xC3\xE0\xED\xED\xE0\r\n");
     }
-    QTemporaryDir runtime;  // the programs' runtime folder, which a desktop session would give
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
     std::vector<std::unique_ptr<QProcess>> lab;
     for (int i = 0; i < writers; ++i) {
         auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const QString host = oneComputer ? u"KLAS-3"_s : u"PC-%1"_s.arg(i + 1, 2, 10, QChar(u'0'));
         process->start(QCoreApplication::applicationFilePath(),
@@ -128,8 +141,15 @@ bool RunLab(const QString& base, int writers, int rounds, bool oneComputer, TFig
             if (!ReadLine(*process, line) || !line.startsWith("graded ")) return false;
             const QList<QByteArray> parts = line.split(' ');
             figures.ms.push_back(parts.value(1).toDouble());
+            if (round > 0) figures.worstLaterMs = std::max(figures.worstLaterMs, figures.ms.back());
             figures.deferred += parts.value(2) == "1";
+            figures.cpuMs.push_back(parts.value(3).toDouble());
         }
+        for (auto& process : lab) {
+            if (!ReadLine(*process, line) || line != "filed") return false;
+        }
+        if (round + 1 == rounds) break;
+        for (auto& process : lab) process->write("next\n");
         for (auto& process : lab) {
             if (!ReadLine(*process, line) || line != "ready") return false;
         }
@@ -185,8 +205,8 @@ int Driver(const QStringList& arguments) {
     std::printf("grading to results shown, %s, in %s\n",
                 oneComputer ? "one shared results log" : "a results log per computer",
                 qPrintable(base));
-    std::printf("%8s %8s %11s %10s %9s %12s\n", "writers", "gradings", "median ms", "worst ms",
-                "deferred", "files whole");
+    std::printf("%8s %8s %10s %9s %9s %12s %12s %12s\n", "writers", "gradings", "median ms",
+                "worst ms", "deferred", "files whole", "worst CPU ms", "worst later");
     bool allWhole = true;
     for (qsizetype i = 0; i < writers.size(); ++i) {
         TFigures figures;
@@ -195,9 +215,11 @@ int Driver(const QStringList& arguments) {
             std::printf("%8d  the lab did not run through\n", writers[i]);
             return 1;
         }
-        std::printf("%8d %8zu %11.1f %10.1f %9d %12s\n", figures.writers, figures.ms.size(),
-                    Median(figures.ms), *std::max_element(figures.ms.begin(), figures.ms.end()),
-                    figures.deferred, figures.filesWhole ? "yes" : "NO");
+        std::printf(
+            "%8d %8zu %10.1f %9.1f %9d %12s %12.1f %12.1f\n", figures.writers, figures.ms.size(),
+            Median(figures.ms), *std::max_element(figures.ms.begin(), figures.ms.end()),
+            figures.deferred, figures.filesWhole ? "yes" : "NO",
+            *std::max_element(figures.cpuMs.begin(), figures.cpuMs.end()), figures.worstLaterMs);
         std::fflush(stdout);
         allWhole = allWhole && figures.filesWhole;
     }
@@ -208,6 +230,9 @@ int Driver(const QStringList& arguments) {
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir runtime;  // the programs' runtime folder, which a desktop session would give
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
     QApplication app(argc, argv);
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == u"--worker"_s) {
