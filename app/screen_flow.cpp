@@ -1,12 +1,20 @@
 #include "app/screen_flow.h"
 
+#include <QDir>
+#include <cstdio>
+
+#include "platform/host_name.h"
+
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
 #include "screens/Unit1.h"
 #include "screens/kto_u.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 TScreenFlow::TScreenFlow(const TPlatform& platform, const TTaskBank& bank, const QString& workDir,
-                         const QRect& screenRect) {
+                         const QRect& screenRect)
+    : platform_(platform), workDir_(workDir) {
     title_ = std::make_unique<TForm0>(*this, platform.random, workDir, screenRect);
     const QRect titleRect = title_->geometry();
     kto_ = new Tkto(*this, workDir, titleRect, title_.get());
@@ -29,12 +37,35 @@ void TScreenFlow::GradeRunUnderWay() {
     test_->FormClose();
 }
 
+void TScreenFlow::SettleRun() {
+    GradeRunUnderWay();
+    if (!unfiledGradedRun_) return;
+    results_->FileProtocol();
+    unfiledGradedRun_ = false;
+}
+
 void TScreenFlow::BringTitleToFront() {
     front_ = TScreen::Title;
     title_->setFocus(Qt::OtherFocusReason);
+    CheckFilesKept();
+}
+
+// Between pupils only: whether the results log and "Protokol" can take lines, found out without
+// changing them. The teacher learns it from the title screen and the standard error.
+void TScreenFlow::CheckFilesKept() {
+    const bool kept = platform_.files.CanAppend(LogFileNameFor(platform_.host.NetworkName())) &&
+                      platform_.files.CanAppend(TForm1::kProtocolFile);
+    const QString notice = kept ? QString()
+                                : u"Увага! Вынікі тэсту не запісваюцца ў папку «%1»."_s.arg(
+                                      QDir::toNativeSeparators(workDir_));
+    if (!notice.isEmpty() && notice != filesNotice_)
+        std::fprintf(stderr, "volmera: %s\n", notice.toUtf8().constData());
+    filesNotice_ = notice;
+    title_->SetFilesNotice(notice);
 }
 
 void TScreenFlow::ShowRegistration() {
+    title_->SetFilesNotice(QString());
     front_ = TScreen::Registration;
     kto_->show();
     kto_->raise();
@@ -65,6 +96,7 @@ void TScreenFlow::HandOver(const QString& pupilText) {
 }
 
 void TScreenFlow::ShowResults() {
+    unfiledGradedRun_ = true;
     front_ = TScreen::Results;
     results_->show();
     results_->raise();
@@ -74,6 +106,7 @@ void TScreenFlow::ShowResults() {
 
 void TScreenFlow::CloseResults() {
     results_->FormClose();
+    unfiledGradedRun_ = false;
     // The run is graded by now, so closing the test screen grades nothing again.
     test_->FormClose();
     test_->hide();

@@ -29,6 +29,12 @@ class TScreenFlow final : public IScreenFlow, public IResultsView {
     void Start();
     // Grades a run that is under way, as when the program is made to end during a test.
     void GradeRunUnderWay();
+    // What the program owes the files when it is made to end: a run under way is graded, and
+    // the Protokol block of a graded run whose results screen was not left is filed, once.
+    void SettleRun();
+    // The line the title screen shows while the results cannot be written in the working
+    // folder; empty while they can.
+    const QString& FilesNotice() const { return filesNotice_; }
 
     TForm0& Title() { return *title_; }
     Tkto& Registration() { return *kto_; }
@@ -50,10 +56,16 @@ class TScreenFlow final : public IScreenFlow, public IResultsView {
 
   private:
     void BringTitleToFront();
+    void CheckFilesKept();
 
     std::unique_ptr<TForm0> title_;
     Tkto* kto_ = nullptr;  // the inner screens are children of the title screen
     TTest* test_ = nullptr;
     TForm1* results_ = nullptr;
     TScreen front_ = TScreen::Title;
+    TPlatform platform_;
+    QString workDir_;
+    // A graded run's lines are in the results screen's list and not yet in "Protokol".
+    bool unfiledGradedRun_ = false;
+    QString filesNotice_;
 };

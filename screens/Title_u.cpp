@@ -330,6 +330,11 @@ void TForm0::FormCreate(const QString& workDir) {
     random_.Reseed();
     CreateBevels();
     CreateHeadings();
+    FilesNotice =
+        NamedLabel(this, u"FilesNotice"_s, QString(), PixelFont(faces::kSansSerif, 14, true), kRed);
+    SetBackground(FilesNotice, Qt::white);
+    FilesNotice->setContentsMargins(6, 1, 6, 1);
+    FilesNotice->hide();
     picture_ = QPixmap::fromImage(ReadPictureFile(QDir(workDir).filePath(u"bor6.bmp"_s), size()));
     Timer2 = new QTimer(this);
     Timer2->setObjectName(u"Timer2"_s);
@@ -397,6 +402,21 @@ void TForm0::SetUpTicker() {
     tickerOrigin_ = QPoint(kBevelInset, (kBevelInset + (h - 2 * kBevelInset) + (h - 90)) / 2 - 4);
     tickerRect_ = QRect(tickerOrigin_,
                         QSize(w - 2 * kBevelInset, 5 + QFontMetrics(tickerFont_, this).height()));
+}
+
+void TForm0::SetFilesNotice(const QString& text) {
+    if (text.isEmpty()) {
+        FilesNotice->hide();
+        return;
+    }
+    // Between Bevel5 and the frame along the bottom; a long folder name loses its middle.
+    const int room = width() - 2 * kOutlines - 20;
+    FilesNotice->setText(FilesNotice->fontMetrics().elidedText(text, Qt::ElideMiddle, room - 12));
+    FilesNotice->adjustSize();
+    FilesNotice->move(width() / 2 - FilesNotice->width() / 2,
+                      height() - kOutlines - 2 - FilesNotice->height());
+    FilesNotice->show();
+    FilesNotice->raise();
 }
 
 QColor TForm0::PeakColour() const {

@@ -15,6 +15,7 @@
 
 #include "screens/screen_flow.h"
 
+class QLabel;
 class QPainter;
 class QTimer;
 class RandomSource;
@@ -93,6 +94,10 @@ class TForm0 : public QWidget {
     // One animation tick.
     void Timer2Timer();
 
+    // One plain line at the foot of the screen for the teacher, when the results are not being
+    // kept in the working folder; an empty text takes it away.
+    void SetFilesNotice(const QString& text);
+
     QColor PeakColour() const;
     const TTicker& Ticker() const { return ticker_; }
     QRect TickerRect() const { return tickerRect_; }
@@ -116,6 +121,7 @@ class TForm0 : public QWidget {
     IScreenFlow& flow_;
     RandomSource& random_;
     QTimer* Timer2 = nullptr;
+    QLabel* FilesNotice = nullptr;
     QPixmap picture_;
     std::array<TChannel, 3> channels_{};
     int clientWidth_ = 0;

@@ -81,12 +81,19 @@ void TForm1::FormActivate() {
 }
 
 void TForm1::FormClose() {
+    if (filed_ == 0 || ListBox1->count() > filed_) FileProtocol();
+    ListBox1->clear();
+    filed_ = 0;
+}
+
+void TForm1::FileProtocol() {
     AppendProtocolLine(u" "_s);
     QStringList block{QString(42, u'-')};
-    block += ProtocolLines();
+    block += ProtocolLines().mid(filed_);
     // A protocol that cannot be written is passed over; the pupil goes back to the title screen.
+    // One that waits for another computer goes in as soon as that one is done.
     files_.AppendLines(kProtocolFile, block);
-    ListBox1->clear();
+    filed_ = ListBox1->count();
 }
 
 void TForm1::AppendProtocolLine(const QString& line) {

@@ -20,8 +20,12 @@ class TForm1 : public QWidget, public IResultsView {
 
     // Shown after grading: the keys do nothing until the pupil reaches Далей.
     void FormActivate();
-    // Appends the closing entry, files the list as one block and empties it.
+    // Appends the closing entry, files the list as one block and empties it. What was filed
+    // already, when the program was made to end meanwhile, is not filed again.
     void FormClose();
+    // Files the lines not filed yet as one block, with its closing entry, and keeps them on the
+    // screen: the block that leaving the screen would write. For the end of the program.
+    void FileProtocol();
 
     void AppendProtocolLine(const QString& line) override;
     void SetResultsHeading(const QString& heading) override;
@@ -48,4 +52,6 @@ class TForm1 : public QWidget, public IResultsView {
     QListWidget* ListBox1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+    // The first entries of the list that are in "Protokol" already.
+    int filed_ = 0;
 };
