@@ -9,10 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QtTest>
 #include <csignal>
+#include <cstdio>
 
 #include "rig/program_rig.h"
 #include "screens/Test_u.h"
@@ -196,6 +199,36 @@ class TFaultInPlace {
     bool limited_ = false;
 };
 
+// What the program writes on its standard error while this lives.
+class TStandardError {
+  public:
+    TStandardError() : file_(QDir::tempPath() + u"/volmera-stderr-XXXXXX"_s) {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        if (file_.open()) ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~TStandardError() {
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+    }
+    // Only the program's own lines: Qt's warnings go elsewhere in a test.
+    QString Text() {
+        std::fflush(stderr);
+        QFile read(file_.fileName());
+        if (!read.open(QIODevice::ReadOnly)) return {};
+        QString text;
+        for (const QByteArray& line : read.readAll().split('\n')) {
+            if (line.startsWith("volmera: ")) text += QString::fromUtf8(line) + u'\n';
+        }
+        return text;
+    }
+
+  private:
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
 // Root runs the permission rows in a copy of this program as the plain user, in a directory
 // that user can enter (the build tree may not be one), and takes over its verdict.
 void RunRowAsPlainUser() {
@@ -286,6 +319,100 @@ class TestFileFaults : public QObject {
         QCOMPARE(ReadAll(path), afterFault + (onLog ? second.logLine : second.block));
         QCOMPARE(ReadAll(other),
                  onLog ? first.block + second.block : first.logLine + second.logLine);
+    }
+
+    // A file the program may write but not read: its last byte cannot be looked at, and the
+    // line or block goes in as it is, with no extra line end before it.
+    void a_write_only_file_gets_no_blank_line_data() {
+        QTest::addColumn<TTarget>("target");
+        QTest::newRow("results log") << TTarget::ResultsLog;
+        QTest::newRow("Protokol") << TTarget::Protocol;
+    }
+    void a_write_only_file_gets_no_blank_line() {
+        QFETCH(TTarget, target);
+        if (::geteuid() == 0) return RunRowAsPlainUser();
+        TProgram program;
+        QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+        const QString path =
+            target == TTarget::ResultsLog ? program.LogPath() : program.ProtocolPath();
+        QVERIFY(WriteAll(path, kOldLines));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0200) == 0);
+        const TRecords records = program.RunPupil(0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QCOMPARE(ReadAll(path),
+                 kOldLines + (target == TTarget::ResultsLog ? records.logLine : records.block));
+    }
+
+    // A name typed with characters the files' code page lacks keeps their look-alikes in the
+    // files; the screens show it as it is.
+    void names_keep_their_twins_in_the_files() {
+        TProgram program;
+        QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+        const QString name = u"Марʼяна Дзіц‐Сабалеўская"_s;
+        QVERIFY(program.WriteFile(u"8В.kl"_s, "\xEF\xBB\xBF" + name.toUtf8() + "\r\n"));
+        program.Register(2, 0);
+        QCOMPARE(program.Engine().run.studentLine, name + u" (8В)"_s);
+        program.FinishEarly();
+        const QStringList shown = program.LeaveResults();
+        QVERIFY(shown.last().startsWith(name));
+        const QByteArray inFiles =
+            "\xCC\xE0\xF0\x92\xFF\xED\xE0 \xC4\xE7\xB3\xF6-"
+            "\xD1\xE0\xE1\xE0\xEB\xE5\xA2\xF1\xEA\xE0\xFF (8\xC2)";
+        QVERIFY2(program.Log().startsWith(inFiles), program.Log().constData());
+        QVERIFY(program.Protocol().contains("\r\n" + inFiles + " 2026-3-5 9:7 KLAS-3."));
+        QVERIFY(!program.Log().contains('?') && !program.Protocol().contains('?'));
+    }
+
+    // Between pupils the title screen, and the standard error, tell the teacher that the
+    // working folder does not keep the results; during a run nothing shows; once the folder
+    // keeps them again, the line goes.
+    void the_title_tells_when_results_are_not_kept_data() {
+        QTest::addColumn<TFault>("fault");
+        QTest::addColumn<TTarget>("target");
+        QTest::newRow("folder takes no files") << TFault::ReadOnlyDirectory << TTarget::Protocol;
+        QTest::newRow("Protokol is a folder") << TFault::DirectoryInTheWay << TTarget::Protocol;
+        QTest::newRow("results log may not be written")
+            << TFault::NoPermission << TTarget::ResultsLog;
+    }
+    void the_title_tells_when_results_are_not_kept() {
+        QFETCH(TFault, fault);
+        QFETCH(TTarget, target);
+        if (NeedsPlainUser(fault) && ::geteuid() == 0) return RunRowAsPlainUser();
+        TProgram program;
+        QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+        auto* notice = program.flow->Title().findChild<QLabel*>(u"FilesNotice"_s);
+        QVERIFY(notice != nullptr);
+        QVERIFY(!notice->isVisible());
+        QVERIFY(program.flow->FilesNotice().isEmpty());
+
+        TFaultInPlace inPlace(
+            fault, program.Folder(),
+            target == TTarget::ResultsLog ? program.LogPath() : program.ProtocolPath());
+        inPlace.Put();
+        const QString expected = u"Увага! Вынікі тэсту не запісваюцца ў папку «"_s +
+                                 QDir::toNativeSeparators(program.Folder()) + u"»."_s;
+        TStandardError error;
+        program.RunPupil(0);
+        QCOMPARE(program.flow->FilesNotice(), expected);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), expected);
+        QVERIFY(notice->geometry().bottom() < program.flow->Title().height() - 51);
+        QCOMPARE(error.Text(), u"volmera: "_s + expected + u'\n');
+
+        // The next pupil's run shows nothing of it; back on the title screen, it is there again,
+        // and the standard error is not told twice.
+        program.Register(1, 1);
+        QVERIFY(!notice->isVisible());
+        program.FinishEarly();
+        QVERIFY(!notice->isVisible());
+        program.LeaveResults();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(error.Text(), u"volmera: "_s + expected + u'\n');
+
+        inPlace.Remove();
+        program.RunPupil(0);
+        QVERIFY(!notice->isVisible());
+        QVERIFY(program.flow->FilesNotice().isEmpty());
     }
 };
 

@@ -89,6 +89,8 @@ bool TProgramRig::WriteStartPictures() {
 
 void TProgramRig::Start(const QRect& screen) {
     flow = std::make_unique<TScreenFlow>(platform, bank, folder_, screen);
+    end = std::make_unique<TProgramEnd>(*flow, files);
+    end->Watch(*qApp);
     flow->Start();
     QApplication::setActiveWindow(&flow->Title());
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/program_end.h"
 #include "app/screen_flow.h"
 #include "engine/fakes.h"
 #include "engine/test_engine.h"
@@ -60,7 +61,8 @@ class TProgramRig {
     bool WriteStartPictures();
 
     // Creates the screens over the folder, shows the title screen and makes it the active
-    // window, so that keys go where a pupil's would.
+    // window, so that keys go where a pupil's would. The program's ending is watched as the
+    // program watches it: termination signals, the session's logout, the end of the loop.
     void Start(const QRect& screen = QRect(0, 0, 1024, 768));
 
     TTestEngine& Engine();
@@ -105,6 +107,7 @@ class TProgramRig {
     TPlatform platform{random, clock, host, files};
     TTaskBank bank = BuildTaskBank();
     std::unique_ptr<TScreenFlow> flow;
+    std::unique_ptr<TProgramEnd> end;
 
   private:
     void Moment(const char* name) {

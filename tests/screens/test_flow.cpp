@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QtTest>
+#include <csignal>
 
 #include "rig/program_rig.h"
 #include "screens/Test_u.h"
@@ -36,6 +37,8 @@ struct TProgram : TProgramRig {
         QVERIFY(written);
     }
 };
+
+enum class TEnding { Terminate, HangUp, Logout };
 
 }  // namespace
 
@@ -140,14 +143,60 @@ class TestFlow : public QObject {
         QVERIFY(program.flow->Title().close());
     }
 
-    void ending_the_program_during_a_run_grades_it() {
+    // However the program is ended, the run is graded once and its Protokol block filed once,
+    // byte for byte what leaving the results screen would have written; the results stay on
+    // screen, and leaving them afterwards adds nothing.
+    void ending_the_program_files_the_run_once_data() {
+        QTest::addColumn<TEnding>("ending");
+        QTest::addColumn<bool>("duringRun");
+        QTest::newRow("SIGTERM during a run") << TEnding::Terminate << true;
+        QTest::newRow("SIGTERM with the results on screen") << TEnding::Terminate << false;
+        QTest::newRow("SIGHUP with the results on screen") << TEnding::HangUp << false;
+        QTest::newRow("logout during a run") << TEnding::Logout << true;
+        QTest::newRow("logout with the results on screen") << TEnding::Logout << false;
+    }
+    void ending_the_program_files_the_run_once() {
+        QFETCH(TEnding, ending);
+        QFETCH(bool, duringRun);
         TProgram program;
         QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
         program.Register(1, 0);
-        program.flow->GradeRunUnderWay();
-        QCOMPARE(program.Log(), Lines({program.ExpectedLogLine()}));
-        program.flow->GradeRunUnderWay();
-        QCOMPARE(program.Log(), Lines({program.ExpectedLogLine()}));
+        program.AnswerRight();
+        if (!duringRun) {
+            program.FinishEarly();
+            QCOMPARE(program.Protocol(), QByteArray());
+        }
+
+        switch (ending) {
+            case TEnding::Terminate:
+            case TEnding::HangUp:
+                QCOMPARE(::raise(ending == TEnding::Terminate ? SIGTERM : SIGHUP), 0);
+                QTRY_VERIFY(!program.Protocol().isEmpty());
+                break;
+            case TEnding::Logout:
+                program.end->SessionEnds();
+                break;
+        }
+        QCOMPARE(program.Front(), TScreen::Results);
+        QStringList shown = program.flow->Results().ProtocolLines();
+        QCOMPARE(shown.takeLast(), u" "_s);
+        QCOMPARE(shown.last(), program.ExpectedSummaryLine());
+        const QByteArray log = Lines({program.ExpectedLogLine()});
+        QCOMPARE(program.Log(), log);
+        QCOMPARE(program.Protocol(), ProtocolBlock(shown));
+
+        program.end->Settle();
+        program.LeaveResults();
+        QCOMPARE(program.Front(), TScreen::Title);
+        QCOMPARE(program.Log(), log);
+        QCOMPARE(program.Protocol(), ProtocolBlock(shown));
+
+        // The next pupil's block holds that pupil's run alone.
+        program.Register(1, 1);
+        program.FinishEarly();
+        const QStringList next = program.LeaveResults();
+        QVERIFY(next.last().startsWith(u"Іваноў Ілья (8А) "_s));
+        QCOMPARE(program.Protocol(), ProtocolBlock(shown) + ProtocolBlock(next));
     }
 
     void clicks_beside_the_controls_leave_the_keys_with_the_screen_in_front() {
