@@ -141,11 +141,12 @@ bool TLockFile::Truncate(std::uint64_t size) {
 
 namespace {
 
+// Every file compared lies in the one working folder, so the file index alone tells them apart;
+// the volume's serial number is left out, as a handle to a renamed file does not always give it.
 TFileIdentity IdentityOfHandle(HANDLE h) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(h, &info)) return {};
-    return {info.dwVolumeSerialNumber,
-            (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true};
+    return {0, (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow, true};
 }
 
 }  // namespace
