@@ -1,6 +1,7 @@
 #include "app/screen_flow.h"
 
 #include <QDir>
+#include <QTimer>
 #include <cstdio>
 
 #include "platform/host_name.h"
@@ -11,6 +12,12 @@
 #include "screens/kto_u.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr int kDrawUnseenAfterMs = 200;
+
+}  // namespace
 
 TScreenFlow::TScreenFlow(const TPlatform& platform, const TTaskBank& bank, const QString& workDir,
                          const QRect& screenRect)
@@ -31,6 +38,9 @@ void TScreenFlow::Start() {
     title_->show();
     title_->activateWindow();
     BringTitleToFront();
+    // Drawn once, unseen, while the title screen waits for the first pupil (after its own first
+    // paint): the fonts and glyphs of the results screen are ready before a grading needs them.
+    QTimer::singleShot(kDrawUnseenAfterMs, results_, [this] { results_->DrawUnseen(); });
 }
 
 void TScreenFlow::GradeRunUnderWay() {

@@ -51,7 +51,10 @@ int Worker(const QString& folder, int index, const QString& hostName) {
     TProgramRig rig(1000u + unsigned(index), {.sharedFolder = folder});
     rig.host.name = hostName;
     rig.Start();
-    QApplication::processEvents();
+    // The title screen waits a moment before the first pupil, as it does in a classroom.
+    QElapsedTimer settling;
+    settling.start();
+    while (settling.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 50);
     std::string command;
     for (;;) {
         rig.Register(1, 0);

@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 
 #include "screens/fonts.h"
@@ -103,6 +104,18 @@ void TForm1::AppendProtocolLine(const QString& line) {
 
 void TForm1::SetResultsHeading(const QString& heading) {
     Label1->setText(DisplayLines(heading));
+}
+
+void TForm1::DrawUnseen() {
+    const QString letters =
+        u"АБВГДЕЁЖЗІЙКЛМНОПРСТУЎФХЦЧШЫЬЭЮЯабвгдеёжзійклмнопрстуўфхцчшыьэюя 0123456789.,:;-()!?'/"_s;
+    const QString heading = Label1->text();
+    Label1->setText(letters + u'\n' + letters);
+    AppendProtocolLine(letters);
+    QPixmap unseen(size());
+    render(&unseen);
+    delete ListBox1->takeItem(ListBox1->count() - 1);
+    Label1->setText(heading);
 }
 
 QStringList TForm1::ProtocolLines() const {

@@ -32,6 +32,10 @@ class TForm1 : public QWidget, public IResultsView {
 
     QStringList ProtocolLines() const;
 
+    // Draws the screen once with a run's texts, unseen, so that its fonts and glyphs are ready
+    // before the first grading shows it.
+    void DrawUnseen();
+
     static inline const QString kProtocolFile = QStringLiteral("Protokol");
 
   protected:
