@@ -15,7 +15,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr int kDrawUnseenAfterMs = 200;
+constexpr int kDrawUnseenAfterMs = 1000;
 
 }  // namespace
 

@@ -54,7 +54,7 @@ int Worker(const QString& folder, int index, const QString& hostName) {
     // The title screen waits a moment before the first pupil, as it does in a classroom.
     QElapsedTimer settling;
     settling.start();
-    while (settling.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (settling.elapsed() < 1500) QApplication::processEvents(QEventLoop::AllEvents, 50);
     std::string command;
     for (;;) {
         rig.Register(1, 0);
