@@ -1,6 +1,7 @@
 // The built program in a real X window: its own Xvfb, keys sent by xdotool from outside the
 // process, pupils one after another as in a classroom, and after every pupil the results log and
-// Protokol checked byte for byte.
+// Protokol checked byte for byte. The program is also ended from outside in the middle of a run,
+// by a termination signal or by its display going away as at a logout.
 
 #include <QDateTime>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -97,6 +99,18 @@ class TXServer {
     }
 
     QString Display() const { return display_; }
+    bool Running() const { return process_.state() == QProcess::Running; }
+
+    // Ends the server as a desktop session's end does: every client loses its display.
+    void Stop() {
+        display_.clear();
+        if (process_.state() == QProcess::NotRunning) return;
+        process_.terminate();
+        if (!process_.waitForFinished(5000)) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
 
   private:
     bool TryDisplay(int number) {
@@ -129,15 +143,6 @@ class TXServer {
         return QString::fromLatin1(ReadBytes(u"/tmp/.X%1-lock"_s.arg(number)))
             .trimmed()
             .toLongLong();
-    }
-
-    void Stop() {
-        if (process_.state() == QProcess::NotRunning) return;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished();
-        }
     }
 
     QProcess process_;
@@ -193,7 +198,11 @@ const TPupil kJorsh{2, 1, u"Ёрш Любоў (8Б)"_s};
 
 // MissOneTopic gives up the rest of one chain worth 8 or 9 points and answers all else right.
 enum class TAnswers { Right, Wrong, Mixed, MissOneTopic };
-enum class TEnding { AllTasks, EarlyStop, EarlyFinish, TimeOut };
+// ProgramEnded: the program was ended with a task on screen and graded the run itself.
+enum class TEnding { AllTasks, EarlyStop, EarlyFinish, TimeOut, ProgramEnded };
+// How the program is ended from outside, and what is in front at that moment.
+enum class TOutsideEnd { Sigterm, Sighup, Logout };
+enum class TEndsOn { Task, EarlyFinishQuestion, Results, EarlyFinishResults };
 
 // What the driver saw of one run, to hold the files against.
 struct TRunRecord {
@@ -206,6 +215,9 @@ struct TRunRecord {
     QList<int> worth;
     int score = -1;
     int timeLeft = -1;
+    // The seconds used, when the moment of grading is known only to lie between two looks.
+    int secondsAtLeast = 0;
+    int secondsAtMost = 600;
 };
 
 // One line of the results log, taken apart.
@@ -326,6 +338,9 @@ void CheckBlock(const QStringList& block, const TLogLine& log, const TRunRecord&
         QVERIFY(body.last().startsWith(u"Бал: "_s));
         QCOMPARE(body.filter(u"Заданне "_s).last(), u"Заданне 8"_s);
     }
+    // The task on screen when the program was ended was not answered: it leaves no lines.
+    if (run.ending == TEnding::ProgramEnded && !worth.isEmpty())
+        QVERIFY(body.last().startsWith(u"Бал: "_s));
 }
 
 void CheckLogLine(const TLogLine& log, const TRunRecord& run) {
@@ -340,7 +355,10 @@ void CheckLogLine(const TLogLine& log, const TRunRecord& run) {
     if (run.score >= 0) QCOMPARE(log.score, run.score);
     if (run.timeLeft >= 0) QCOMPARE(log.seconds, 600 - run.timeLeft);
     if (run.ending == TEnding::TimeOut) QCOMPARE(log.seconds, 600);
-    QVERIFY(log.seconds >= 0 && log.seconds <= 600);
+    QVERIFY2(log.seconds >= run.secondsAtLeast && log.seconds <= run.secondsAtMost,
+             qPrintable(u"%1 seconds used, not within %2..%3"_s.arg(log.seconds)
+                            .arg(run.secondsAtLeast)
+                            .arg(run.secondsAtMost)));
 }
 
 void WriteClassList(const QString& path, const QStringList& pupils) {
@@ -412,7 +430,10 @@ class TClassroom {
         program_.setProcessEnvironment(env);
         program_.setWorkingDirectory(work_);
         program_.setProcessChannelMode(QProcess::MergedChannels);
-        program_.setStandardOutputFile(dir_.filePath(u"output.txt"_s));
+        // Every start of the program in this classroom adds its output to the same file.
+        program_.setStandardOutputFile(dir_.filePath(u"output.txt"_s), QIODevice::Append);
+        // A state left by an earlier start must not pass for this one's.
+        QFile::remove(StatePath());
         program_.start(program, {});
         QVERIFY2(program_.waitForStarted(kStartMs), qPrintable(u"cannot start "_s + program));
         CHECKED(WaitForWindow(u"Volmera"_s));
@@ -585,6 +606,18 @@ class TClassroom {
         return true;
     }
 
+    // The run on screen just before the program is ended from outside: it is graded with the
+    // points so far, and the seconds used then or a little later.
+    void NoteRunUnderWay(TRunRecord& run) {
+        const TState state = State();
+        QCOMPARE(state.Front(), u"test"_s);
+        QCOMPARE(state.Modal(), QString());
+        QCOMPARE(state.Int("finished"), 0);
+        run.ending = TEnding::ProgramEnded;
+        run.score = state.Int("score");
+        run.secondsAtLeast = 600 - state.Int("timeleft");
+    }
+
     void NoteGrading(TRunRecord& run) {
         run.graded = QDateTime::currentDateTime();
         if (!probe_) return;
@@ -672,10 +705,46 @@ class TClassroom {
         else
             CHECKED(WaitForWindow(u"Confirm"_s));
         CHECKED(Keys({yesKey}));
-        QVERIFY2(program_.waitForFinished(kStepMs), "the program does not end");
-        QVERIFY2(program_.exitStatus() == QProcess::NormalExit && program_.exitCode() == 0,
+        CHECKED(WaitForEnd(true));
+    }
+
+    // The program ends by itself; `clean` asks for exit code 0, otherwise any code will do, but
+    // not a crash. A sanitizer build ends with code 1 on a memory fault too, as Qt does on a lost
+    // display, so its report is looked for as well.
+    void WaitForEnd(bool clean) {
+        QVERIFY2(program_.waitForFinished(kStepMs),
+                 qPrintable(u"the program does not end: "_s + Output()));
+        QVERIFY2(program_.exitStatus() == QProcess::NormalExit,
+                 qPrintable(u"the program crashed: "_s + Output()));
+        static const QRegularExpression sanitizerReport(u"ERROR: \\w+Sanitizer|runtime error:"_s);
+        QVERIFY2(!Output().contains(sanitizerReport), qPrintable(Output()));
+        QVERIFY2(!clean || program_.exitCode() == 0,
                  qPrintable(u"the program ended with "_s + QString::number(program_.exitCode()) +
                             u": "_s + Output()));
+    }
+
+    void Signal(int signal) {
+        QVERIFY(program_.state() == QProcess::Running);
+        QVERIFY(::kill(pid_t(program_.processId()), signal) == 0);
+    }
+
+    // The names in the working directory and the bytes of the two files, to hold a later start
+    // against.
+    struct TWritten {
+        QStringList names;
+        QByteArray log;
+        QByteArray protocol;
+    };
+    TWritten Written() const {
+        return {QDir(work_).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+                ReadBytes(WorkFile(LogName())), ReadBytes(WorkFile(u"Protokol"_s))};
+    }
+
+    void CheckUnchanged(const TWritten& before) const {
+        const TWritten now = Written();
+        QCOMPARE(now.names, before.names);
+        QCOMPARE(now.log, before.log);
+        QCOMPARE(now.protocol, before.protocol);
     }
 
     // The real program has no probe: it is waited for through its files and windows.
@@ -704,15 +773,18 @@ class TClassroom {
 
     int RunsGraded() const { return runsGraded_; }
     QString Display() const { return display_; }
+    // The next start goes to another X server; the working directory stays.
+    void MoveTo(const QString& display) { display_ = display; }
 
   private:
     // In a sanitizer build the leak checker runs when the program ends; libdbus, which Qt's X11
-    // platform opens, keeps a buffer that is not ours to free.
+    // platform opens, keeps a buffer that is not ours to free, and so does fontconfig when Qt
+    // exits the process on a lost display without taking down its font database.
     void SuppressSystemLeaks(QProcessEnvironment& env) const {
         const QString path = dir_.filePath(u"lsan.supp"_s);
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("leak:libdbus-1.so\n");
+        file.write("leak:libdbus-1.so\nleak:libfontconfig.so\n");
         const QString options = env.value(u"LSAN_OPTIONS"_s);
         env.insert(u"LSAN_OPTIONS"_s,
                    (options.isEmpty() ? QString() : options + u':') + u"suppressions="_s + path);
@@ -770,6 +842,11 @@ class TestRealWindow : public QObject {
   private slots:
     void initTestCase() {
         if (!server_.Start()) QFAIL("no X server could be started (is Xvfb installed?)");
+    }
+
+    // A scenario that failed between a logout and the next server leaves none for the next.
+    void init() {
+        if (!server_.Running() && !server_.Start()) QFAIL("no X server could be started again");
     }
 
     // A classroom: all right, a mix, then one who gives up by Esc; last, the program is ended.
@@ -864,6 +941,75 @@ class TestRealWindow : public QObject {
             CHECKED(room.LeaveResults(run));
         }
         CHECKED(room.Quit(u"Return"_s));
+    }
+
+    void the_program_ended_from_outside_files_the_run_once_data() {
+        QTest::addColumn<TOutsideEnd>("end");
+        QTest::addColumn<TEndsOn>("on");
+        QTest::addColumn<int>("answered");  // before the end; all of them for the results
+        QTest::newRow("SIGTERM on the results") << TOutsideEnd::Sigterm << TEndsOn::Results << 1000;
+        QTest::newRow("SIGTERM on the results of Esc, Yes")
+            << TOutsideEnd::Sigterm << TEndsOn::EarlyFinishResults << 2;
+        QTest::newRow("SIGTERM on task 3") << TOutsideEnd::Sigterm << TEndsOn::Task << 2;
+        QTest::newRow("SIGHUP on task 1") << TOutsideEnd::Sighup << TEndsOn::Task << 0;
+        QTest::newRow("logout on task 4") << TOutsideEnd::Logout << TEndsOn::Task << 3;
+        QTest::newRow("SIGTERM on the question of Esc")
+            << TOutsideEnd::Sigterm << TEndsOn::EarlyFinishQuestion << 1;
+        QTest::newRow("logout on the question of Esc")
+            << TOutsideEnd::Logout << TEndsOn::EarlyFinishQuestion << 2;
+        QTest::newRow("logout on the results") << TOutsideEnd::Logout << TEndsOn::Results << 1000;
+    }
+
+    // However the program is ended from outside, before it exits the run in front is graded
+    // and the Protokol block that leaving its results would write is filed: a termination
+    // signal ends it cleanly, the display going away (a logout) as Qt ends it. A new start in
+    // the same folder, ended on the title screen, writes nothing more.
+    void the_program_ended_from_outside_files_the_run_once() {
+        QFETCH(TOutsideEnd, end);
+        QFETCH(TEndsOn, on);
+        QFETCH(int, answered);
+        TClassroom room(server_.Display());
+        CHECKED(room.Prepare());
+        CHECKED(room.Launch(QStringLiteral(VOLMERA_PROBE), true));
+        TRunRecord run;
+        CHECKED(room.Register(kShyla, run));
+        CHECKED(room.AnswerUntilResults(TAnswers::Mixed, run, answered));
+        if (on == TEndsOn::EarlyFinishResults)
+            CHECKED(room.FinishEarly(run, u"alt+y"_s, u"alt+n"_s));
+        const bool underWay = on == TEndsOn::Task || on == TEndsOn::EarlyFinishQuestion;
+        if (underWay)
+            CHECKED(room.NoteRunUnderWay(run));
+        else
+            CHECKED(room.WaitForFront(u"results"_s));
+        if (on == TEndsOn::EarlyFinishQuestion) {
+            CHECKED(room.Keys({u"Escape"_s}));
+            CHECKED(room.WaitForModal(kEarlyFinishQuestion));
+        }
+        // Graded or not, nothing is in Protokol while the run is in front.
+        QCOMPARE(room.LogLines().size(), underWay ? 0 : 1);
+        QCOMPARE(room.Written().protocol, QByteArray());
+
+        QElapsedTimer sinceLook;
+        sinceLook.start();
+        if (end == TOutsideEnd::Logout)
+            server_.Stop();
+        else
+            CHECKED(room.Signal(end == TOutsideEnd::Sigterm ? SIGTERM : SIGHUP));
+        CHECKED(room.WaitForEnd(end != TOutsideEnd::Logout));
+        if (underWay) {
+            run.graded = QDateTime::currentDateTime();
+            run.secondsAtMost = run.secondsAtLeast + int(sinceLook.elapsed() / 1000) + 1;
+        }
+        CHECKED(room.CheckFiles(run));
+
+        if (end == TOutsideEnd::Logout) {
+            QVERIFY2(server_.Start(), "no X server could be started again");
+            room.MoveTo(server_.Display());
+        }
+        const TClassroom::TWritten before = room.Written();
+        CHECKED(room.Launch(QStringLiteral(VOLMERA_PROBE), true));
+        CHECKED(room.Quit(u"Return"_s));
+        CHECKED(room.CheckUnchanged(before));
     }
 
   private:
