@@ -2,9 +2,11 @@
 // screen to the results and back, with the results log and Protokol checked byte for byte.
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 #include <csignal>
 
+#include "platform/lock_file.h"
 #include "rig/program_rig.h"
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
@@ -39,6 +41,12 @@ struct TProgram : TProgramRig {
 };
 
 enum class TEnding { Terminate, HangUp, Logout };
+
+// The lock file beside one of the program's files.
+std::filesystem::path LockPathOf(const TProgramRig& program, const QString& path) {
+    return QFileInfo(program.Path(FileAppender::LockName(QFileInfo(path).fileName())))
+        .filesystemFilePath();
+}
 
 }  // namespace
 
@@ -210,6 +218,34 @@ class TestFlow : public QObject {
         QTest::mouseClick(&program.flow->Title(), Qt::LeftButton, {}, QPoint(20, 300));
         QCOMPARE(QApplication::focusWidget(), answering);
         QCOMPARE(program.Front(), TScreen::Test);
+    }
+
+    // Another computer holds both files (here a lock taken by hand): the grading still ends in
+    // the results screen at once, and the line and the block go in, in order, once it lets go.
+    void a_held_lock_never_keeps_the_pupil_waiting() {
+        TProgram program;
+        QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+        TLockFile logLock;
+        TLockFile protocolLock;
+        QVERIFY(logLock.Open(LockPathOf(program, program.LogPath())));
+        QVERIFY(protocolLock.Open(LockPathOf(program, program.ProtocolPath())));
+        QCOMPARE(logLock.TryLock(), TLockTry::Taken);
+        QCOMPARE(protocolLock.TryLock(), TLockTry::Taken);
+
+        program.Register(1, 0);
+        program.FinishEarly();
+        QCOMPARE(program.Front(), TScreen::Results);
+        const QByteArray log = Lines({program.ExpectedLogLine()});
+        const QStringList shown = program.LeaveResults();
+        QCOMPARE(program.Front(), TScreen::Title);
+        QCOMPARE(program.Log(), QByteArray());
+        QCOMPARE(program.Protocol(), QByteArray());
+
+        logLock.Unlock();
+        protocolLock.Unlock();
+        QTRY_COMPARE(program.Log(), log);
+        QTRY_COMPARE(program.Protocol(), ProtocolBlock(shown));
+        QVERIFY(!program.files.HasPending());
     }
 
     void Esc_on_the_title_screen_asks_and_No_keeps_the_program() {
