@@ -107,14 +107,21 @@ void TForm1::SetResultsHeading(const QString& heading) {
 }
 
 void TForm1::DrawUnseen() {
-    const QString letters =
-        u"АБВГДЕЁЖЗІЙКЛМНОПРСТУЎФХЦЧШЫЬЭЮЯабвгдеёжзійклмнопрстуўфхцчшыьэюя 0123456789.,:;-()!?'/"_s;
+    const QStringList letters{u"АБВГДЕЁЖЗІЙКЛМНОПРСТУЎФХЦЧШЫЬЭЮЯ"_s,
+                              u"абвгдеёжзійклмнопрстуўфхцчшыьэюя"_s,
+                              u"0123456789 .,:;-+()!?'/=%"_s};
     const QString heading = Label1->text();
-    Label1->setText(letters + u'\n' + letters);
-    AppendProtocolLine(letters);
-    QPixmap unseen(size());
-    render(&unseen);
-    delete ListBox1->takeItem(ListBox1->count() - 1);
+    const int entries = ListBox1->count();
+    Label1->setText(letters.join(u'\n'));
+    for (const QString& line : letters) AppendProtocolLine(line);
+    // Only the parts that show text, each on its own, so the picture drawn stays small.
+    const QRect list(ListBox1->pos(), QSize(ListBox1->width(), 4 * kEntryHeight));
+    for (const QRect& part :
+         {Label1->geometry(), Label2->geometry(), Label3->geometry(), Button1->geometry(), list}) {
+        QPixmap unseen(part.size());
+        render(&unseen, QPoint(), QRegion(part));
+    }
+    while (ListBox1->count() > entries) delete ListBox1->takeItem(ListBox1->count() - 1);
     Label1->setText(heading);
 }
 
