@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "platform/host_name.h"
-
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
 #include "screens/Unit1.h"
