@@ -12,6 +12,7 @@
 #include "journal/lib/task_kinds.h"
 #include "platform/cp1251.h"
 #include "platform/host_name.h"
+#include "platform/text_append.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -394,6 +395,13 @@ void MarkLatest(TJournal& journal) {
     for (const int i : latest) journal.runs[i].latest = true;
 }
 
+// The test's lock files beside the files it appends to are its own, not something unread.
+bool IsLockFile(const QString& name) {
+    const QString suffix = FileAppender::LockName(QString()).mid(1);
+    if (name.size() <= suffix.size() + 1 || !name.endsWith(suffix)) return false;
+    return name == FileAppender::LockName(name.mid(1, name.size() - 1 - suffix.size()));
+}
+
 }  // namespace
 
 QString SkipReasonText(TSkipReason reason) {
@@ -431,6 +439,7 @@ TJournal ReadJournal(const QString& folder) {
     QString protocolPath;
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
+        if (IsLockFile(name)) continue;
         // Only regular files: a directory, a pipe or a device is not read (a pipe would wait).
         if (!entry.isFile()) {
             reader.Skip(name, 0, entry.exists() ? TSkipReason::NotAFile : TSkipReason::Unreadable);
