@@ -100,6 +100,9 @@ QDateTime MomentOf(const QRegularExpressionMatch& m, int first) {
 
 // "name (class) 2026-3-5 9:7; бал:41 з 66; час:412 з 600; адзнака:7"
 bool ParseLogLine(const QString& line, TJournalRun& run) {
+    // Control characters are no part of a pupil's line: such a line is glued to foreign bytes.
+    for (const QChar c : line)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
     static const QRegularExpression pattern(
         u"^(.*) (\\d{1,4})-(\\d{1,2})-(\\d{1,2}) (\\d{1,2}):(\\d{1,2}); бал:(\\d{1,4}) з "
         u"(\\d{1,4}); час:(\\d{1,5}) з (\\d{1,5}); адзнака:(\\d{1,2})$"_s);
@@ -377,8 +380,16 @@ void MatchBlocks(TJournal& journal) {
             continue;
         }
         block.run = found->takeFirst();
-        journal.runs[block.run].block = b;
     }
+    // A block without its run is listed as skipped and kept out of the journal.
+    QList<TJournalBlock> matched;
+    matched.reserve(journal.blocks.size());
+    for (TJournalBlock& block : journal.blocks) {
+        if (block.run < 0) continue;
+        journal.runs[block.run].block = int(matched.size());
+        matched.append(std::move(block));
+    }
+    journal.blocks = std::move(matched);
 }
 
 void MarkLatest(TJournal& journal) {

@@ -58,7 +58,7 @@ struct TJournalBlock {
     TJournalEnding ending = TJournalEnding::AllTasks;
     // The graded run's tasks; lines of a run dropped before them in the same block are left out.
     QList<TJournalTask> tasks;
-    int run = -1;  // index into TJournal::runs, -1 when no results-log line matches it
+    int run = -1;  // index into TJournal::runs (a block whose run no log holds is skipped)
 };
 
 // Why something in the folder was not read.
@@ -87,7 +87,7 @@ QString SkipReasonText(TSkipReason reason);
 struct TJournal {
     QString folder;
     QList<TJournalRun> runs;      // in file-name order, then line order
-    QList<TJournalBlock> blocks;  // in file order
+    QList<TJournalBlock> blocks;  // in file order, each with its run
     QList<TJournalSkip> skips;    // in file-name order, then line order
 };
 

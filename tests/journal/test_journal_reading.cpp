@@ -36,25 +36,58 @@ struct TExpected {
     QStringList protocol;  // the lines the results screen held
 };
 
+// The points an answer gains: every option that gains, or the first of them only, or none.
+int Gain(const TTaskSheet& sheet, bool right, TMarks marks) {
+    if (!right) return 0;
+    if (sheet.answerKind == ansNumber || sheet.answerKind == ansTwoNumbers) return sheet.taskPoints;
+    int gain = 0;
+    for (int row = 1; row <= sheet.optionCount; ++row) {
+        const int points = sheet.optionPoints[sheet.optionOrder[row]];
+        if (points <= 0) continue;
+        gain += points;
+        if (sheet.answerKind == ansOne || marks == TMarks::First) break;
+    }
+    return gain;
+}
+
+// Takes an answer after which the test stops early, by the engine's own rule, when there is
+// one; else a right, partly right or wrong answer at random, which moves the score about.
+void AnswerTowardsAnEarlyStop(TProgramRig& program, std::mt19937& choices) {
+    const TTestRun& run = program.Engine().run;
+    const TTaskSheet& sheet = program.Engine().sheet;
+    const struct {
+        bool right;
+        TMarks marks;
+    } answers[] = {{true, TMarks::All}, {true, TMarks::First}, {false, TMarks::All}};
+    for (const auto& answer : answers) {
+        const int gain = Gain(sheet, answer.right, answer.marks);
+        const bool chainGoesOn = gain > 0 && run.level > 0;
+        const int reserve =
+            gain > 0 ? run.reserve + gain - sheet.taskPoints
+                     : run.reserve - sheet.taskPoints - (run.level > 0 ? sheet.followUpPoints : 0);
+        const int position = chainGoesOn ? run.taskNo : run.taskNo + 1;
+        if (position <= kTopicCount && ShouldStopEarly(run.score + gain, reserve))
+            return program.Answer(answer.right, answer.marks);
+    }
+    const auto& answer = answers[choices() % 3];
+    program.Answer(answer.right, answer.marks);
+}
+
 // Grades one run that ends as told and leaves the results screen; gives what it should have
 // written.
-void Run(TProgramRig& program, TEnd end, TExpected& e) {
+void Run(TProgramRig& program, TEnd end, TExpected& e, std::mt19937& choices) {
     switch (end) {
         case TEnd::AllRight:
             for (int task = 0; task < 40 && program.Front() == TScreen::Test; ++task)
                 program.Answer(true);
             break;
         case TEnd::EarlyStop: {
-            // Answers right, partly right and wrong, in an order that, for the rig's seed and
-            // as its first run, leaves the mark unable to rise before the last task.
-            std::mt19937 choices(0);
             TQuestionScript::Answer(TQuestionAnswer::Yes);
-            for (int task = 0; task < 40 && program.Front() == TScreen::Test; ++task) {
-                const unsigned choice = choices() % 3;
-                program.Answer(choice != 0, choice == 2 ? TMarks::First : TMarks::All);
-            }
-            QCOMPARE(TQuestionScript::asked, QStringList{kEarlyStopMessage});
-            e.ending = TJournalEnding::EarlyStop;
+            for (int task = 0; task < 40 && program.Front() == TScreen::Test; ++task)
+                AnswerTowardsAnEarlyStop(program, choices);
+            e.ending = TQuestionScript::asked.isEmpty() ? TJournalEnding::AllTasks
+                                                        : TJournalEnding::EarlyStop;
+            TQuestionScript::Reset();
             break;
         }
         case TEnd::Countdown:
@@ -112,21 +145,32 @@ class TestJournalReading : public QObject {
         };
         QList<TExpected> expected;
         QHash<QString, int> lines;
+        std::mt19937 choices(7);
+        bool stoppedEarly = false;
         for (const TStep& step : steps) {
-            program.host.name = QString::fromUtf8(step.computer);
-            program.clock.moment = step.when;
-            program.Register(step.file, step.pupil);
-            TExpected e;
-            Run(program, step.end, e);
-            if (QTest::currentTestFailed()) return;
-            QCOMPARE(program.Front(), TScreen::Title);
-            e.computer = LogFileNameFor(e.computer);
-            e.line = ++lines[e.computer];
-            e.pupil = QString::fromUtf8(step.expected);
-            e.className = step.file == 1 ? u"8А"_s : u"8Б"_s;
-            QCOMPARE(e.studentLine, e.pupil + u" ("_s + e.className + u')');
-            expected.append(e);
+            // An early stop needs the score just so before the last tasks: the pupil tries again
+            // until it comes, and every try is a graded run like any other.
+            for (int attempt = 0; attempt < (step.end == TEnd::EarlyStop ? 40 : 1); ++attempt) {
+                program.host.name = QString::fromUtf8(step.computer);
+                program.clock.moment = step.when.addSecs(60 * attempt);
+                program.Register(step.file, step.pupil);
+                TExpected e;
+                Run(program, step.end, e, choices);
+                if (QTest::currentTestFailed()) return;
+                QCOMPARE(program.Front(), TScreen::Title);
+                e.computer = LogFileNameFor(e.computer);
+                e.line = ++lines[e.computer];
+                e.pupil = QString::fromUtf8(step.expected);
+                e.className = step.file == 1 ? u"8А"_s : u"8Б"_s;
+                QCOMPARE(e.studentLine, e.pupil + u" ("_s + e.className + u')');
+                expected.append(e);
+                if (e.ending == TJournalEnding::EarlyStop) {
+                    stoppedEarly = true;
+                    break;
+                }
+            }
         }
+        QVERIFY(stoppedEarly);
 
         const TJournal journal = ReadJournal(program.Folder());
         // The logs in name order, "KLAS-1" before "Kab_12".
@@ -153,11 +197,15 @@ class TestJournalReading : public QObject {
                          '\r',
                      logLines[run.sourceLine - 1]);
         }
-        QCOMPARE(journal.runs[2].seconds, 600);
-        QCOMPARE(journal.runs[1].points, 66);
-        // Іваноў Ілья's retake on the other computer is his latest run.
-        QVERIFY(!journal.runs[1].latest);
-        QVERIFY(journal.runs[0].latest && journal.runs[2].latest && journal.runs[3].latest);
+        QCOMPARE(journal.runs[expected.size() - 2].seconds, 600);  // the countdown
+        // A pupil's latest run is the last he took; Іваноў Ілья took his again elsewhere.
+        for (int i = 0; i < expected.size(); ++i) {
+            bool later = false;
+            for (int j = i + 1; j < expected.size(); ++j)
+                later = later || expected[j].studentLine == expected[i].studentLine;
+            QCOMPARE(journal.runs[i].latest, !later);
+        }
+        QCOMPARE(expected.last().studentLine, u"Іваноў Ілья (8А)"_s);
 
         // Every block found its run, and holds its tasks as the results screen showed them.
         QCOMPARE(journal.blocks.size(), expected.size());
