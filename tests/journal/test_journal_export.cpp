@@ -124,7 +124,7 @@ class TestJournalExport : public QObject {
             QCOMPARE(row.size(), 9);
             QCOMPARE(row[0], run.className);
             QCOMPARE(row[1], run.pupil);
-            QCOMPARE(QDateTime::fromString(row[2], u"yyyy-MM-dd HH:mm"_s), run.when);
+            QCOMPARE(row[2], run.when.toString(u"yyyy-MM-dd HH:mm"_s));
             QCOMPARE(row[3].toInt(), run.points);
             QCOMPARE(row[4], u"66"_s);
             QCOMPARE(row[5].toInt(), run.seconds);
@@ -169,7 +169,7 @@ class TestJournalExport : public QObject {
             QCOMPARE(table[u"I"_s + row], run.computer);
             // A spreadsheet date: days since 1899-12-30, the time as its fraction.
             const double serial = table[u"C"_s + row].toDouble();
-            const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0));
+            const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
             QCOMPARE(epoch.addSecs(qRound64(serial * 86400)), run.when);
         }
         QVERIFY(!table.contains(u"A6"_s));

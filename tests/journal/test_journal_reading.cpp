@@ -104,7 +104,7 @@ void Run(TProgramRig& program, TEnd end, TExpected& e, std::mt19937& choices) {
     const TTestRun& run = program.Engine().run;
     e.studentLine = run.studentLine;
     e.when = program.clock.moment;
-    e.when.setTime(QTime(e.when.time().hour(), e.when.time().minute()));
+    e.when = QDateTime(e.when.date(), QTime(e.when.time().hour(), e.when.time().minute()), Qt::UTC);
     e.points = run.score;
     e.seconds = kTimeAllowance - run.timeLeft;
     e.mark = run.grade;
