@@ -42,6 +42,7 @@ class TLineReader {
                     return TLine::Long;
                 }
                 qsizetype length = end - begin;
+                if (length > kLongestLine) return TLine::Long;
                 if (length > 0 && buffer_[end - 1] == '\r') --length;
                 line = QByteArrayView(buffer_.constData() + begin, length);
                 return TLine::Whole;

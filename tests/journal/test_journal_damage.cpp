@@ -28,6 +28,7 @@ enum class TDamage {
     ClassList,
     Directory,
     MegabyteLine,
+    LongLine,
     UnreadableFile,
 };
 
@@ -139,6 +140,8 @@ bool Damage(const QString& folder, TDamage damage, const TLesson& lesson) {
             return QDir(folder).mkdir(u"old"_s) && QFile::copy(log1, folder + u"/old/KLAS-1"_s);
         case TDamage::MegabyteLine:
             return InsertAfterLine(log1, 2, QByteArray(1 << 20, 'x') + "\r\n");
+        case TDamage::LongLine:
+            return InsertAfterLine(log2, 1, QByteArray(20'000, '-') + "\r\n");
         case TDamage::UnreadableFile:
             return WriteBytes(folder + u"/KLAS-9"_s, oneMore) &&
                    ::chmod(QFile::encodeName(folder + u"/KLAS-9"_s).constData(), 0) == 0;
@@ -220,6 +223,8 @@ class TestJournalDamage : public QObject {
         QTest::newRow("directory") << TDamage::Directory << u"old"_s << 0 << TSkipReason::NotAFile;
         QTest::newRow("1 MB line")
             << TDamage::MegabyteLine << u"KLAS-1"_s << 3 << TSkipReason::LongLine;
+        QTest::newRow("20 000 byte line")
+            << TDamage::LongLine << u"KLAS-2"_s << 2 << TSkipReason::LongLine;
         QTest::newRow("file that cannot be read")
             << TDamage::UnreadableFile << u"KLAS-9"_s << 0 << TSkipReason::Unreadable;
     }
