@@ -45,7 +45,9 @@ struct TJournalTask {
     int kind = -1;        // 0..22 (see task_kinds.h), -1 when the text is no task of the test
 };
 
-// How a run in a Protokol block ended.
+// How a run in a Protokol block ended: AllTasks when the block has no early-end line (the last
+// task answered, the countdown run out, the test screen closed), EarlyStop when the mark could
+// no longer rise, EarlyFinish when the pupil ended it with Esc.
 enum class TJournalEnding { AllTasks, EarlyStop, EarlyFinish };
 
 // One Protokol block with its summary line.
