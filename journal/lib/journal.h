@@ -75,8 +75,8 @@ enum class TSkipReason {
     ForeignLine,       // a line of a results log that is no results-log line
     TornLine,          // the last line of a file, without its line end
     LongLine,          // a line far longer than any the test writes
-    TornBlock,         // a Protokol block without its summary line or its closing line
-    ForeignBlockLine,  // lines in "Protokol" outside any block, or a block in no known shape
+    TornBlock,         // a Protokol block cut short, or not in the shape the test writes
+    ForeignBlockLine,  // a stretch of lines in "Protokol" outside any block (at its first line)
     UnmatchedBlock,    // a whole block whose run no results log holds
 };
 
