@@ -1,0 +1,111 @@
+#pragma once
+
+// The teacher's journal: every results log and the "Protokol" of a working folder read into one
+// class table, each Protokol block matched to its run. No widgets here: the window, the command
+// line and the tests share it.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What every results-log line states as the test's maximum and its allowance.
+inline constexpr int kJournalMaxPoints = 66;
+inline constexpr int kJournalAllowance = 600;
+
+// One graded run: one results-log line.
+struct TJournalRun {
+    QString studentLine;  // as the test wrote it: "name (class)"
+    QString className;    // from the brackets at its end; empty when there are none
+    QString pupil;        // the line without " (class)"
+    // Date and time of the grading, to the minute, as the computer's clock showed them: the
+    // wall-clock time kept in Qt::UTC, so no zone or daylight-saving rule shifts it. Compare
+    // with QDateTime(date, time, Qt::UTC).
+    QDateTime when;
+    int points = 0;
+    int maxPoints = kJournalMaxPoints;  // as the line states it
+    int seconds = 0;                    // seconds used
+    int allowance = kJournalAllowance;  // as the line states it
+    int mark = 0;
+    QString computer;     // the results log's file name, which is the computer's network name
+    QString sourceFile;   // file name in the folder read
+    int sourceLine = 0;   // 1-based
+    bool latest = false;  // the pupil's latest run (same class and pupil) in the folder
+    int block = -1;       // index into TJournal::blocks of its Protokol block, -1 when none
+};
+
+// One task of a run as its Protokol block records it.
+struct TJournalTask {
+    int position = 0;     // the number of its "Заданне " line, 1..8
+    QString text;         // the task text
+    QStringList answers;  // the answer lines, as written
+    int points = 0;       // gained
+    int outOf = 0;        // the task's points
+    int kind = -1;        // 0..22 (see task_kinds.h), -1 when the text is no task of the test
+};
+
+// How a run in a Protokol block ended: AllTasks when the block has no early-end line (the last
+// task answered, the countdown run out, the test screen closed), EarlyStop when the mark could
+// no longer rise, EarlyFinish when the pupil ended it with Esc.
+enum class TJournalEnding { AllTasks, EarlyStop, EarlyFinish };
+
+// One Protokol block with its summary line.
+struct TJournalBlock {
+    int sourceLine = 0;  // 1-based line of its separator in "Protokol"
+    // The summary line's fields.
+    QString studentLine;
+    QDateTime when;    // as TJournalRun::when
+    QString computer;  // the network name as the summary line gives it
+    int mark = 0;
+    int points = 0;
+    int seconds = 0;
+    TJournalEnding ending = TJournalEnding::AllTasks;
+    // The graded run's tasks; lines of a run dropped before them in the same block are left out.
+    QList<TJournalTask> tasks;
+    int run = -1;  // index into TJournal::runs (a block whose run no log holds is skipped)
+};
+
+// Why something in the folder was not read.
+enum class TSkipReason {
+    Unreadable,        // a file that cannot be opened or read
+    NotAFile,          // a directory or another entry that is no regular file
+    Empty,             // an empty file
+    NotAResultsLog,    // a file without a single results-log line (class lists, pictures, ...)
+    ForeignLine,       // a line of a results log that is no results-log line
+    TornLine,          // the last line of a file, without its line end
+    LongLine,          // a line far longer than any the test writes
+    TornBlock,         // a Protokol block cut short, or not in the shape the test writes
+    ForeignBlockLine,  // a stretch of lines in "Protokol" outside any block (at its first line)
+    UnmatchedBlock,    // a whole block whose run no results log holds
+};
+
+struct TJournalSkip {
+    QString file;  // file name in the folder
+    int line = 0;  // 1-based; 0 for a whole file
+    TSkipReason reason = TSkipReason::Unreadable;
+};
+
+// A short Belarusian text for the reason, for the window and the command line.
+QString SkipReasonText(TSkipReason reason);
+
+struct TJournal {
+    QString folder;
+    QList<TJournalRun> runs;      // in file-name order, then line order
+    QList<TJournalBlock> blocks;  // in file order, each with its run
+    QList<TJournalSkip> skips;    // in file-name order, then line order
+};
+
+// The name of the protocol file in the folder.
+inline constexpr char16_t kJournalProtocolFile[] = u"Protokol";
+
+// Reads every results log and the "Protokol" of the folder (not its subfolders), in
+// Windows-1251. Never writes anything and never fails: what cannot be read is skipped and
+// listed with its file and line.
+TJournal ReadJournal(const QString& folder);
+
+// "name (class)" split into its two parts; without brackets at the end, no class.
+void SplitStudentLine(const QString& studentLine, QString& pupil, QString& className);
+
+// "2026-03-05 09:07", as the exports write dates.
+QString JournalDateText(const QDateTime& when);
