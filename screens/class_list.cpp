@@ -42,7 +42,10 @@ std::optional<QStringDecoder::Encoding> Utf16ByBom(QByteArrayView bytes) {
 QByteArray Utf16AsUtf8(QByteArrayView bytes, QStringDecoder::Encoding encoding) {
     QStringDecoder decoder(
         encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes.sliced(kUtf16LeBom.size()));
+    const QByteArrayView units = bytes.sliced(kUtf16LeBom.size());
+    const bool oddByte = units.size() % 2 != 0;
+    QString text = decoder.decode(units.first(units.size() - (oddByte ? 1 : 0)));
+    if (oddByte) text += QChar::ReplacementCharacter;
     // UTF-8 has no form for a lone surrogate; the encoder would make it a '?'.
     for (qsizetype i = 0; i < text.size(); ++i) {
         const bool paired =

@@ -53,6 +53,7 @@ class Tkto : public QWidget {
     void CreateControls(bool wideTitle, bool wideText);
     void PlaceControls(int width, int height);
     void ListClassFiles();
+    void ShowNoListsNote();
     void ClearFileSelection();
     void EmptyPupilList();
     void ShowNextEntries();

@@ -104,6 +104,9 @@ void TestClassList::parsesLines_data() {
     QTest::newRow("UTF-16 BE: a lone surrogate reads as a replacement character")
         << Utf16(u"а", QSysInfo::BigEndian) + QByteArray("\xDC\x00\x00\n\xD8\x00", 6)
         << QStringList{u"а\uFFFD"_s, QString(QChar::ReplacementCharacter)};
+    QTest::newRow("UTF-16 LE: an odd byte alone reads as a replacement character")
+        << Utf16(u"", QSysInfo::LittleEndian) + "b"
+        << QStringList{QString(QChar::ReplacementCharacter)};
     QTest::newRow("UTF-16 LE: an odd last byte reads as a replacement character")
         << Utf16(u"а\n", QSysInfo::LittleEndian) + "b"
         << QStringList{u"а"_s, QString(QChar::ReplacementCharacter)};

@@ -64,6 +64,7 @@ class TestKto : public QObject {
     void mouseChoosesAndReclickRereads();
     void emptyClassFile();
     void fileListIsFilledOnceAndWithoutListsStaysEmpty();
+    void withoutListsTheListAreaNamesTheFolder();
     void tabCyclesWithinTheScreen_data();
     void tabCyclesWithinTheScreen();
     void noKeyReachesTheTitle();
@@ -405,6 +406,27 @@ void TestKto::fileListIsFilledOnceAndWithoutListsStaysEmpty() {
     QVERIFY(!Pupils()->isEnabled());
     Press(Qt::Key_Escape);
     QCOMPARE(flow_->calls, QStringList{u"CloseRegistration"_s});
+}
+
+// With no class list the pupil list area says, in one sentence, that none is in the working
+// folder, and which folder that is; with lists it says nothing.
+void TestKto::withoutListsTheListAreaNamesTheFolder() {
+    CreateScreen();
+    const auto* note = kto_->findChild<QLabel*>(u"NoListsNote"_s);
+    QVERIFY(note == nullptr || !note->isVisible());
+
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString folder = QDir::toNativeSeparators(dir_->path());
+    CreateScreen();
+    note = kto_->findChild<QLabel*>(u"NoListsNote"_s);
+    QVERIFY(note != nullptr);
+    QVERIFY(note->isVisible());
+    QString shown = note->text();
+    shown.remove(QChar(0x200B));
+    QCOMPARE(shown, u"У папцы «"_s + folder + u"» няма спісаў класаў (файлаў .kl)."_s);
+    // Inside the pupil list and wholly readable there.
+    QVERIFY(Pupils()->viewport()->rect().contains(note->geometry()));
+    QVERIFY(note->heightForWidth(note->width()) <= note->height());
 }
 
 void TestKto::tabCyclesWithinTheScreen_data() {
