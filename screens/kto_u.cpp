@@ -359,11 +359,20 @@ void Tkto::FormActivate() {
 
 void Tkto::FormClose() {
     Label4->setEnabled(false);
-    Label5->clear();
+    SetStatusLine(QString());
     BitBtn2->setEnabled(false);
     EmptyPupilList();
     ClearFileSelection();
     FileListBox1->setFocus(Qt::OtherFocusReason);
+}
+
+// The status line is centred; one too long for it shows its start, where the file and the entry
+// number stand, and the whole of it as its tooltip.
+void Tkto::SetStatusLine(const QString& text) {
+    Label5->setText(text);
+    const bool fits = Label5->sizeHint().width() <= Label5->width();
+    Label5->setAlignment((fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    Label5->setToolTip(fits ? QString() : text);
 }
 
 void Tkto::ListClassFiles() {
@@ -454,7 +463,7 @@ void Tkto::FileListBox1Click() {
     if (!list.Opened()) return;
     Label4->setEnabled(true);
     fileLabel_ = name + u", "_s;
-    Label5->setText(u"Выбраны файл: "_s + fileLabel_);
+    SetStatusLine(u"Выбраны файл: "_s + fileLabel_);
     classList_ = std::move(list);
     ShowNextEntries();
 }
@@ -484,13 +493,13 @@ bool Tkto::FileListBox1KeyPress(QKeyEvent* event) {
 void Tkto::ListBox1Click() {
     BitBtn2->setEnabled(false);
     const QString entry = SelectedPupil();
-    if (!entry.isEmpty()) Label5->setText(Shown(fileLabel_ + entry + u'.'));
+    if (!entry.isEmpty()) SetStatusLine(Shown(fileLabel_ + entry + u'.'));
 }
 
 void Tkto::ListBox1DblClick() {
     const QString entry = SelectedPupil();
     if (entry.isEmpty()) return;
-    Label5->setText(Shown(u"Зроблены выбар: "_s + fileLabel_ + entry + u'.'));
+    SetStatusLine(Shown(u"Зроблены выбар: "_s + fileLabel_ + entry + u'.'));
     BitBtn2->setEnabled(true);
     BitBtn2->setFocus(Qt::OtherFocusReason);
 }

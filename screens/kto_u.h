@@ -52,6 +52,7 @@ class Tkto : public QWidget {
 
     void CreateControls(bool wideTitle, bool wideText);
     void PlaceControls(int width, int height);
+    void SetStatusLine(const QString& text);
     void ListClassFiles();
     void ShowNoListsNote();
     void ClearFileSelection();

@@ -65,6 +65,7 @@ class TestKto : public QObject {
     void emptyClassFile();
     void fileListIsFilledOnceAndWithoutListsStaysEmpty();
     void withoutListsTheListAreaNamesTheFolder();
+    void aStatusLineTooLongShowsItsStart();
     void tabCyclesWithinTheScreen_data();
     void tabCyclesWithinTheScreen();
     void noKeyReachesTheTitle();
@@ -427,6 +428,27 @@ void TestKto::withoutListsTheListAreaNamesTheFolder() {
     // Inside the pupil list and wholly readable there.
     QVERIFY(Pupils()->viewport()->rect().contains(note->geometry()));
     QVERIFY(note->heightForWidth(note->width()) <= note->height());
+}
+
+// The status line is centred; a choice too long for it (a long name on a small screen) shows its
+// start, where the file and the entry number stand, with the whole line as its tooltip.
+void TestKto::aStatusLineTooLongShowsItsStart() {
+    const QString name = u"Канстанцінопальская-Завадзкая Аляксандра-Марыя Уладзіміраўна"_s;
+    WriteList(u"8А.kl"_s, {u"Ann"_s, name});
+    CreateScreen({800, 600});
+    const auto* status = kto_->findChild<QLabel*>(u"Label5"_s);
+    ChooseFirstPupilOf8A();
+    QVERIFY(status->alignment() & Qt::AlignHCenter);
+    QVERIFY(status->toolTip().isEmpty());
+
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    const QString chosen = u"Зроблены выбар: 8А.kl, 2. "_s + name + u'.';
+    QCOMPARE(Status(), chosen);
+    QVERIFY(status->sizeHint().width() > status->width());
+    QVERIFY(status->alignment() & Qt::AlignLeft);
+    QCOMPARE(status->toolTip(), chosen);
 }
 
 void TestKto::tabCyclesWithinTheScreen_data() {
