@@ -272,7 +272,7 @@ bool IsEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-// Text that comes into a number field in one piece (a paste, a drop, an input method) goes in
+// Text that comes into a number field in one piece (a paste, an input method's text) goes in
 // character by character, as if typed, so that the field's rules hold for it too.
 void TypeInto(QLineEdit* field, const QString& text) {
     for (const QChar c : text) {
