@@ -1,7 +1,8 @@
 // Class list files on arbitrary bytes: the reader, the pupil list's entries and the pupil text
 // of the hand-over, checked against a plain byte-by-byte reading of the line rules.
 //
-// Input: one byte n, then n % 24 bytes of a file name (UTF-8), then the file's bytes.
+// Input: one byte n, then n % 24 bytes of a file name (UTF-8), then the file's bytes. A file
+// that starts with a UTF-16 byte order mark is read by the line rules on its code units.
 
 #include <QByteArray>
 #include <QString>
@@ -29,6 +30,55 @@ void Require(bool holds, const char* what) {
 
 QByteArrayView WithoutBom(QByteArrayView bytes) {
     return bytes.startsWith(kUtf8Bom) ? bytes.sliced(kUtf8Bom.size()) : bytes;
+}
+
+// A UTF-16 list, by its byte order mark: its code units, read pair by pair after the mark; an
+// odd last byte stands for one unit U+FFFD.
+bool IsUtf16(QByteArrayView bytes) {
+    return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
+}
+
+QList<char16_t> Utf16Units(QByteArrayView bytes) {
+    const bool little = bytes.startsWith("\xFF\xFE");
+    QList<char16_t> units;
+    for (qsizetype at = 2; at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        units.append(little ? char16_t(first | second << 8) : char16_t(first << 8 | second));
+    }
+    if (bytes.size() % 2 != 0) units.append(u'\uFFFD');
+    return units;
+}
+
+// The line rules on code units, as LinesByteByByte does on bytes; a surrogate without its other
+// half stands for U+FFFD.
+QStringList LinesUnitByUnit(const QList<char16_t>& units) {
+    QStringList lines;
+    QString line;
+    bool atLineStart = true;
+    const auto endLine = [&] {
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
+                ++i;
+            } else if (line[i].isSurrogate()) {
+                line[i] = QChar::ReplacementCharacter;
+            }
+        }
+        lines.append(line);
+        line.clear();
+    };
+    for (const char16_t unit : units) {
+        if (atLineStart && unit == 0x1A) return lines;
+        atLineStart = false;
+        if (unit == u'\n') {
+            endLine();
+            atLineStart = true;
+        } else if (unit != u'\r') {
+            line.append(QChar(unit));
+        }
+    }
+    if (!atLineStart) endLine();
+    return lines;
 }
 
 // The line rules one byte at a time: LF ends a line, every CR is dropped, Ctrl+Z as the first
@@ -101,6 +151,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const TClassListText text{bytes.toByteArray()};
     Require(list.opened && text.Opened(), "bytes in memory read as unopened");
 
+    if (IsUtf16(bytes)) {
+        const QStringList expected = LinesUnitByUnit(Utf16Units(bytes));
+        Require(list.lines == expected, "a UTF-16 list differs from the line rules on its units");
+        Require(text.Count() == expected.size(), "the undecoded UTF-16 list counts other lines");
+        for (qsizetype i = 0; i < text.Count(); ++i) {
+            if (i < 16 || i >= text.Count() - 4) CheckEntry(text, i, fileLabel);
+        }
+        return 0;
+    }
     const QByteArrayView body = WithoutBom(bytes);
     const bool utf8 = body.size() != bytes.size() || IsUtf8ByQt(body);
     const bool wellFormed = IsUtf8ByQt(body);

@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
@@ -223,6 +225,31 @@ bool IsEditingKey(const QKeyEvent* key) {
     return text.isEmpty() || !text.at(0).isPrint();
 }
 
+// Keys that type no character: arrows, Home, End, Delete, Backspace, function keys, and the
+// control codes of Ctrl with a letter.
+bool TypesNothing(const QKeyEvent* key) {
+    const QString text = key->text();
+    return text.isEmpty() || !text.at(0).isPrint();
+}
+
+// A key with Alt or Meta, or with Ctrl alone, types no character on the school's Windows
+// computers, whatever the text the system attaches to it here. Ctrl and Alt together are AltGr
+// there, which types the layout's third character.
+bool ModifierTypesNothing(const QKeyEvent* key) {
+    const Qt::KeyboardModifiers held =
+        key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier);
+}
+
+// The shortcuts that edit a number field without typing into it; a paste is typed instead.
+bool IsEditingShortcut(const QKeyEvent* key) {
+    for (const auto shortcut : {QKeySequence::Copy, QKeySequence::Cut, QKeySequence::SelectAll,
+                                QKeySequence::Undo, QKeySequence::Redo}) {
+        if (key->matches(shortcut)) return true;
+    }
+    return false;
+}
+
 bool IsAsciiDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
@@ -245,6 +272,34 @@ bool IsEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
+// Text that comes into a number field in one piece (a paste, an input method's text) goes in
+// character by character, as if typed, so that the field's rules hold for it too.
+void TypeInto(QLineEdit* field, const QString& text) {
+    for (const QChar c : text) {
+        if (AcceptsNumberCharacter(field->text(), c)) field->insert(QString(c));
+    }
+}
+
+void PasteInto(QLineEdit* field, QClipboard::Mode mode) {
+    if (field->isReadOnly()) return;
+    TypeInto(field, QGuiApplication::clipboard()->text(mode));
+}
+
+// The field's own menu, its Paste typed in as well.
+void ShowNumberFieldMenu(QLineEdit* field, const QPoint& at) {
+    QMenu* menu = field->createStandardContextMenu();
+    // The menu names its Paste in the field's own words, followed by the shortcut.
+    const QString pasteName = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (!action->text().startsWith(pasteName)) continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, field,
+                         [field] { PasteInto(field, QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(at);
+}
+
 }  // namespace
 
 TTest::TTest(IScreenFlow& flow, IResultsView& results, const TPlatform& platform,
@@ -255,6 +310,7 @@ TTest::TTest(IScreenFlow& flow, IResultsView& results, const TPlatform& platform
       platform_(platform),
       workDir_(workDir),
       engine_(*this, platform, bank) {
+    InstallScreenLooks();
     setObjectName(u"Test"_s);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setFont(PixelFont(faces::kSansSerif, 11));
@@ -331,6 +387,8 @@ void TTest::CreatePanels() {
     Label12->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetTextColour(Label12, kRed);
     Label13 = NewWrappedLabel(this, u"Label13"_s);
+    // Its lines are cut to its width instead, so that a long name cannot push the class out.
+    Label13->setWordWrap(false);
     Label13->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     SetTextColour(Label13, kRed);
 
@@ -452,6 +510,8 @@ void TTest::CreateAnswerControls() {
     for (int field = 1; field <= 2; ++field) {
         auto* edit = Named(new QLineEdit(Panel5), u"numberEdit%1"_s.arg(field));
         edit->setMaxLength(kNumberEditMaxLength);
+        // Dropped text would pass by the field's rules.
+        edit->setAcceptDrops(false);
         edit->installEventFilter(this);
         edit->hide();
         (field == 1 ? numberEdit1 : numberEdit2) = edit;
@@ -517,7 +577,8 @@ void TTest::DrawMarkScale() {
 
 void TTest::SetStatusLine(const QString& text) {
     statusLine_ = text;
-    Label13->setText(DisplayLines(text));
+    // A long name shows its start and the class; the whole text is in the tooltip and the run.
+    SetElidedLines(Label13, text);
 }
 
 void TTest::FormActivate() {
@@ -671,11 +732,11 @@ void TTest::ShowResults() {
 }
 
 bool TTest::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == numberEdit1 || watched == numberEdit2) {
+        return NumberFieldEvent(static_cast<QLineEdit*>(watched), event);
+    }
     if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == numberEdit1 || watched == numberEdit2) {
-        return InputKeyPress(static_cast<QLineEdit*>(watched), key);
-    }
     if (watched == Button1) return Button1KeyPress(key);
     // Every other watched control is an option row.
     return CheckKeyPress(key);
@@ -694,8 +755,47 @@ bool TTest::InputKeyPress(QLineEdit* field, QKeyEvent* key) {
         engine_.AskEarlyFinish();
         return true;
     }
-    if (key->key() == Qt::Key_Backspace || IsEditingKey(key)) return false;
+    if (key->matches(QKeySequence::Paste)) {
+        PasteInto(field, QClipboard::Clipboard);
+        return true;
+    }
+    if (IsEditingShortcut(key) || TypesNothing(key)) return false;
+    if (ModifierTypesNothing(key)) return true;
     return !AcceptsNumberCharacter(field->text(), key->text().at(0));
+}
+
+// Every way in which text reaches a number field keeps to the rules of its keys.
+bool TTest::NumberFieldEvent(QLineEdit* field, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+            return InputKeyPress(field, static_cast<QKeyEvent*>(event));
+        case QEvent::ContextMenu:
+            ShowNumberFieldMenu(field, static_cast<QContextMenuEvent*>(event)->globalPos());
+            return true;
+        case QEvent::MouseButtonRelease: {
+            // The middle button pastes the X11 selection.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::MiddleButton ||
+                !QGuiApplication::clipboard()->supportsSelection())
+                return false;
+            field->deselect();
+            PasteInto(field, QClipboard::Selection);
+            return true;
+        }
+        case QEvent::InputMethod: {
+            auto* input = static_cast<QInputMethodEvent*>(event);
+            if (input->commitString().isEmpty()) return false;
+            const QString committed = input->commitString();
+            // The composing text goes on as the field shows it; what is committed is typed.
+            input->setCommitString(QString(), input->replacementStart(),
+                                   input->replacementLength());
+            field->event(input);
+            TypeInto(field, committed);
+            return true;
+        }
+        default:
+            return false;
+    }
 }
 
 bool TTest::CheckKeyPress(QKeyEvent* key) {

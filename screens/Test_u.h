@@ -101,6 +101,7 @@ class TTest : public QWidget, public ITestScreen {
 
     // Returns true when the key is used up here and must not reach the control.
     bool InputKeyPress(QLineEdit* field, QKeyEvent* key);
+    bool NumberFieldEvent(QLineEdit* field, QEvent* event);
     bool CheckKeyPress(QKeyEvent* key);
     bool Button1KeyPress(QKeyEvent* key);
     void ToggleOptionByDigit(int row);

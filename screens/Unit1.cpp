@@ -28,6 +28,7 @@ QLabel* Heading(QWidget* parent, const QString& name, const QString& text, const
 
 TForm1::TForm1(IScreenFlow& flow, TextAppender& files, const QRect& titleRect, QWidget* parent)
     : QWidget(parent), flow_(flow), files_(files) {
+    InstallScreenLooks();
     setObjectName(u"Form1"_s);
     FormCreate(titleRect);
     hide();
@@ -103,7 +104,8 @@ void TForm1::AppendProtocolLine(const QString& line) {
 }
 
 void TForm1::SetResultsHeading(const QString& heading) {
-    Label1->setText(DisplayLines(heading));
+    // A long name shows its start and the class; the whole text is in the tooltip.
+    SetElidedLines(Label1, heading);
 }
 
 void TForm1::DrawUnseen() {

@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "platform/cp1251.h"
@@ -23,6 +24,40 @@ QString DecodeUtf8Line(QByteArrayView line) {
 
 constexpr char kCtrlZ = '\x1A';
 constexpr QByteArrayView kUtf8Bom = "\xEF\xBB\xBF";
+constexpr QByteArrayView kUtf16LeBom = "\xFF\xFE";
+constexpr QByteArrayView kUtf16BeBom = "\xFE\xFF";
+
+// The UTF-16 of a list saved as "Unicode" (Notepad, a spreadsheet's "Unicode text"), by its byte
+// order mark; nullopt for a list in one of the 8-bit forms.
+std::optional<QStringDecoder::Encoding> Utf16ByBom(QByteArrayView bytes) {
+    if (bytes.startsWith(kUtf16LeBom)) return QStringDecoder::Utf16LE;
+    if (bytes.startsWith(kUtf16BeBom)) return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+// A UTF-16 list re-encoded as UTF-8, without its mark. Every code unit the line rules look at (LF,
+// CR, Ctrl+Z) is ASCII and becomes the same single byte, and no other unit yields an ASCII byte,
+// so the rules find the same lines in the UTF-8. A lone surrogate or an odd last byte reads as
+// U+FFFD.
+QByteArray Utf16AsUtf8(QByteArrayView bytes, QStringDecoder::Encoding encoding) {
+    QStringDecoder decoder(
+        encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QByteArrayView units = bytes.sliced(kUtf16LeBom.size());
+    const bool oddByte = units.size() % 2 != 0;
+    QString text = decoder.decode(units.first(units.size() - (oddByte ? 1 : 0)));
+    if (oddByte) text += QChar::ReplacementCharacter;
+    // UTF-8 has no form for a lone surrogate; the encoder would make it a '?'.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool paired =
+            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        if (paired) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            text[i] = QChar::ReplacementCharacter;
+        }
+    }
+    return text.toUtf8();
+}
 
 // The length of the UTF-8 sequence that starts with `lead`, 0 for a byte that cannot start one.
 int SequenceLength(unsigned char lead) {
@@ -71,6 +106,19 @@ QList<Span> FindLines(QByteArrayView bytes) {
     return spans;
 }
 
+// Where the last whole line of the bytes ends: after its LF, which in UTF-16 is a whole code unit.
+qsizetype WholeLinesEnd(QByteArrayView bytes) {
+    const auto utf16 = Utf16ByBom(bytes);
+    if (!utf16) return bytes.lastIndexOf('\n') + 1;
+    const QByteArrayView lineFeed(*utf16 == QStringDecoder::Utf16LE ? "\n\0" : "\0\n", 2);
+    for (qsizetype at = bytes.lastIndexOf(lineFeed); at >= 0;
+         at = at == 0 ? -1 : bytes.lastIndexOf(lineFeed, at - 1)) {
+        if (at % 2 == 0) return at + 2;
+    }
+    // Not one whole line: nothing is kept.
+    return 0;
+}
+
 // Reads to the end in one go where the size is known; on a failing read returns what came
 // before it and sets `failed`.
 QByteArray ReadAllBytes(QFile& file, bool& failed) {
@@ -93,6 +141,12 @@ QByteArray ReadAllBytes(QFile& file, bool& failed) {
 }  // namespace
 
 TClassListText::TClassListText(QByteArray bytes) : opened_(true), bytes_(std::move(bytes)) {
+    if (const auto utf16 = Utf16ByBom(bytes_)) {
+        bytes_ = Utf16AsUtf8(bytes_, *utf16);
+        utf8_ = true;
+        spans_ = FindLines<TSpan>(bytes_);
+        return;
+    }
     const bool hasBom = bytes_.startsWith(kUtf8Bom);
     if (hasBom) bytes_.remove(0, kUtf8Bom.size());
     // Lists written by the old program are Windows-1251; newer editors save UTF-8, with or
@@ -152,7 +206,7 @@ TClassListText ReadClassListText(const QString& path) {
     bool failed = false;
     QByteArray bytes = ReadAllBytes(file, failed);
     // A line cut short by the failure was not read in full, so it is not a pupil's line.
-    if (failed) bytes.truncate(bytes.lastIndexOf('\n') + 1);
+    if (failed) bytes.truncate(WholeLinesEnd(bytes));
     return TClassListText(std::move(bytes));
 }
 

@@ -44,9 +44,11 @@ class TClassListText {
 // Reads a class list file. A line ends at LF or CR LF; any other CR is dropped and the line
 // goes on; a Ctrl+Z (0x1A) as the first byte of a line ends the file (elsewhere it is an ordinary
 // character). Lines are kept as they are, empty ones too; the last line needs no line end and a
-// line end after it adds no entry. The text is UTF-8 when the file starts with the UTF-8 BOM or
-// is valid UTF-8 with at least one non-ASCII byte, else Windows-1251. A file that cannot be
-// opened gives `opened` false and no lines; a read that fails midway keeps the whole lines read.
+// line end after it adds no entry. A file that starts with a UTF-16 byte order mark (little or big
+// endian, as Notepad's "Unicode" saves it) is UTF-16, and the rules apply to its code units.
+// Otherwise the text is UTF-8 when the file starts with the UTF-8 BOM or is valid UTF-8 with at
+// least one non-ASCII byte, else Windows-1251. A file that cannot be opened gives `opened` false
+// and no lines; a read that fails midway keeps the whole lines read.
 TClassList ReadClassList(const QString& path);
 // The same, with the lines left undecoded until they are asked for.
 TClassListText ReadClassListText(const QString& path);

@@ -182,7 +182,7 @@ void SetLabelColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Active, QPalette::WindowText, colour);
     palette.setColor(QPalette::Inactive, QPalette::WindowText, colour);
-    palette.setColor(QPalette::Disabled, QPalette::WindowText, kGrey);
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, kDisabledText);
     widget->setPalette(palette);
 }
 
@@ -220,10 +220,13 @@ const QString kHelpText =
     u"Вылучэнне патрэбнага элемента можно рабіць клікам мышкі ці курсорнымі клавішамі. "
     u"Для выбару вылучанага элемента выкарыстоўвайце двайны клік мышкай ці клавішу \"Enter\"."_s;
 
+const QString kNoListsNote = u"У папцы «%1» няма спісаў класаў (файлаў .kl)."_s;
+
 }  // namespace
 
 Tkto::Tkto(IScreenFlow& flow, const QString& workDir, const QRect& titleRect, QWidget* parent)
     : QWidget(parent), flow_(flow), workDir_(workDir) {
+    InstallScreenLooks();
     setObjectName(u"kto"_s);
     hide();
     setGeometry(titleRect.x() + 50, titleRect.y() + 50, titleRect.width() - 99,
@@ -356,17 +359,46 @@ void Tkto::FormActivate() {
 
 void Tkto::FormClose() {
     Label4->setEnabled(false);
-    Label5->clear();
+    SetStatusLine(QString());
     BitBtn2->setEnabled(false);
     EmptyPupilList();
     ClearFileSelection();
     FileListBox1->setFocus(Qt::OtherFocusReason);
 }
 
+// The status line is centred; one too long for it shows its start, where the file and the entry
+// number stand, and the whole of it as its tooltip.
+void Tkto::SetStatusLine(const QString& text) {
+    Label5->setText(text);
+    const bool fits = Label5->sizeHint().width() <= Label5->width();
+    Label5->setAlignment((fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    Label5->setToolTip(fits ? QString() : text);
+}
+
 void Tkto::ListClassFiles() {
     const QSignalBlocker blocker(FileListBox1);
     FileListBox1->addItems(ClassListFiles(workDir_));
     filesListed_ = true;
+    if (FileListBox1->count() == 0) ShowNoListsNote();
+}
+
+// Without a class list the pupil list stays empty for good; it says where the lists were looked
+// for, so that a teacher knows where to put them.
+void Tkto::ShowNoListsNote() {
+    QString folder = QDir::toNativeSeparators(QDir(workDir_).absolutePath());
+    // A path has no blanks to break at: it may break after each of its separators.
+    folder.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
+    auto* note = MakeLabel(u"NoListsNote"_s, kNoListsNote.arg(folder), ListBox1->font(),
+                           ListBox1->viewport());
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignCenter);
+    note->setContentsMargins(10, 10, 10, 10);
+    // Navy though the empty list beneath it is disabled (on a list a text would take the list's
+    // text colour).
+    note->setForegroundRole(QPalette::WindowText);
+    SetTextColour(note, kNavy);
+    note->setGeometry(ListBox1->viewport()->rect());
+    note->show();
 }
 
 // Without the list's signals, so that taking the selection away reads nothing and leaves Далей
@@ -431,7 +463,7 @@ void Tkto::FileListBox1Click() {
     if (!list.Opened()) return;
     Label4->setEnabled(true);
     fileLabel_ = name + u", "_s;
-    Label5->setText(u"Выбраны файл: "_s + fileLabel_);
+    SetStatusLine(u"Выбраны файл: "_s + fileLabel_);
     classList_ = std::move(list);
     ShowNextEntries();
 }
@@ -461,13 +493,13 @@ bool Tkto::FileListBox1KeyPress(QKeyEvent* event) {
 void Tkto::ListBox1Click() {
     BitBtn2->setEnabled(false);
     const QString entry = SelectedPupil();
-    if (!entry.isEmpty()) Label5->setText(Shown(fileLabel_ + entry + u'.'));
+    if (!entry.isEmpty()) SetStatusLine(Shown(fileLabel_ + entry + u'.'));
 }
 
 void Tkto::ListBox1DblClick() {
     const QString entry = SelectedPupil();
     if (entry.isEmpty()) return;
-    Label5->setText(Shown(u"Зроблены выбар: "_s + fileLabel_ + entry + u'.'));
+    SetStatusLine(Shown(u"Зроблены выбар: "_s + fileLabel_ + entry + u'.'));
     BitBtn2->setEnabled(true);
     BitBtn2->setFocus(Qt::OtherFocusReason);
 }

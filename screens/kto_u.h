@@ -52,7 +52,9 @@ class Tkto : public QWidget {
 
     void CreateControls(bool wideTitle, bool wideText);
     void PlaceControls(int width, int height);
+    void SetStatusLine(const QString& text);
     void ListClassFiles();
+    void ShowNoListsNote();
     void ClearFileSelection();
     void EmptyPupilList();
     void ShowNextEntries();

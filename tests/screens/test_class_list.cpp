@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -7,6 +8,23 @@
 #include "screens/class_list.h"
 
 using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+// The text as Notepad saves it as "Unicode" (little endian) or "Unicode big endian": the byte
+// order mark, then the code units.
+QByteArray Utf16(QStringView text, QSysInfo::Endian order) {
+    QByteArray bytes;
+    for (const QChar unit : QString(QChar(0xFEFF)) + text.toString()) {
+        const char high = char(unit.unicode() >> 8);
+        const char low = char(unit.unicode() & 0xFF);
+        bytes.append(order == QSysInfo::LittleEndian ? low : high);
+        bytes.append(order == QSysInfo::LittleEndian ? high : low);
+    }
+    return bytes;
+}
+
+}  // namespace
 
 class TestClassList : public QObject {
     Q_OBJECT
@@ -63,6 +81,35 @@ void TestClassList::parsesLines_data() {
         << u"Пятроў Пётр\r\nЎладзімір"_s.toUtf8() << QStringList{u"Пятроў Пётр"_s, u"Ўладзімір"_s};
     QTest::newRow("cp1251 Cyrillic") << EncodeCp1251(u"Пятроў Пётр\r\nЎладзімір\r\n")
                                      << QStringList{u"Пятроў Пётр"_s, u"Ўладзімір"_s};
+    for (const auto order : {QSysInfo::LittleEndian, QSysInfo::BigEndian}) {
+        const char* endian = order == QSysInfo::LittleEndian ? "LE" : "BE";
+        const auto row = [endian](const char* what) -> QTestData& {
+            return QTest::addRow("UTF-16 %s: %s", endian, what);
+        };
+        row("Cyrillic with CR LF, a spreadsheet's Unicode text")
+            << Utf16(u"Пятроў Пётр\tЎ\r\nІваноў\r\n", order)
+            << QStringList{u"Пятроў Пётр\tЎ"_s, u"Іваноў"_s};
+        row("no final line end, empty lines kept")
+            << Utf16(u"\nАння\n\nБ", order) << QStringList{u""_s, u"Ання"_s, u""_s, u"Б"_s};
+        row("lone CR dropped") << Utf16(u"а\rб\n", order) << QStringList{u"аб"_s};
+        row("Ctrl+Z at a line start ends, mid-line kept")
+            << Utf16(u"а\x1Aб\n\x1Aв\n", order) << QStringList{u"а\x1Aб"_s};
+        row("a unit whose byte is LF is no line end")
+            << Utf16(u"\u0A0D\u0D0A\u1A0A", order) << QStringList{u"\u0A0D\u0D0A\u1A0A"_s};
+        row("a line may start with U+FEFF")
+            << Utf16(u"а\n\uFEFFб", order) << QStringList{u"а"_s, u"\uFEFFб"_s};
+        row("a character beyond the BMP") << Utf16(u"Ян 😀\n", order) << QStringList{u"Ян 😀"_s};
+        row("only the mark") << Utf16(u"", order) << QStringList{};
+    }
+    QTest::newRow("UTF-16 BE: a lone surrogate reads as a replacement character")
+        << Utf16(u"а", QSysInfo::BigEndian) + QByteArray("\xDC\x00\x00\n\xD8\x00", 6)
+        << QStringList{u"а\uFFFD"_s, QString(QChar::ReplacementCharacter)};
+    QTest::newRow("UTF-16 LE: an odd byte alone reads as a replacement character")
+        << Utf16(u"", QSysInfo::LittleEndian) + "b"
+        << QStringList{QString(QChar::ReplacementCharacter)};
+    QTest::newRow("UTF-16 LE: an odd last byte reads as a replacement character")
+        << Utf16(u"а\n", QSysInfo::LittleEndian) + "b"
+        << QStringList{u"а"_s, QString(QChar::ReplacementCharacter)};
     const QByteArray utf8Line = u"Борис"_s.toUtf8();
     QTest::newRow("one byte that is not UTF-8 makes the whole file cp1251")
         << utf8Line + "\n" + EncodeCp1251(u"Ева") << QStringList{DecodeCp1251(utf8Line), u"Ева"_s};

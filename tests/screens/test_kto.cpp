@@ -64,6 +64,8 @@ class TestKto : public QObject {
     void mouseChoosesAndReclickRereads();
     void emptyClassFile();
     void fileListIsFilledOnceAndWithoutListsStaysEmpty();
+    void withoutListsTheListAreaNamesTheFolder();
+    void aStatusLineTooLongShowsItsStart();
     void tabCyclesWithinTheScreen_data();
     void tabCyclesWithinTheScreen();
     void noKeyReachesTheTitle();
@@ -405,6 +407,48 @@ void TestKto::fileListIsFilledOnceAndWithoutListsStaysEmpty() {
     QVERIFY(!Pupils()->isEnabled());
     Press(Qt::Key_Escape);
     QCOMPARE(flow_->calls, QStringList{u"CloseRegistration"_s});
+}
+
+// With no class list the pupil list area says, in one sentence, that none is in the working
+// folder, and which folder that is; with lists it says nothing.
+void TestKto::withoutListsTheListAreaNamesTheFolder() {
+    CreateScreen();
+    const auto* note = kto_->findChild<QLabel*>(u"NoListsNote"_s);
+    QVERIFY(note == nullptr || !note->isVisible());
+
+    dir_ = std::make_unique<QTemporaryDir>();
+    const QString folder = QDir::toNativeSeparators(dir_->path());
+    CreateScreen();
+    note = kto_->findChild<QLabel*>(u"NoListsNote"_s);
+    QVERIFY(note != nullptr);
+    QVERIFY(note->isVisible());
+    QString shown = note->text();
+    shown.remove(QChar(0x200B));
+    QCOMPARE(shown, u"У папцы «"_s + folder + u"» няма спісаў класаў (файлаў .kl)."_s);
+    // Inside the pupil list and wholly readable there.
+    QVERIFY(Pupils()->viewport()->rect().contains(note->geometry()));
+    QVERIFY(note->heightForWidth(note->width()) <= note->height());
+}
+
+// The status line is centred; a choice too long for it (a long name on a small screen) shows its
+// start, where the file and the entry number stand, with the whole line as its tooltip.
+void TestKto::aStatusLineTooLongShowsItsStart() {
+    const QString name = u"Канстанцінопальская-Завадзкая Аляксандра-Марыя Уладзіміраўна"_s;
+    WriteList(u"8А.kl"_s, {u"Ann"_s, name});
+    CreateScreen({800, 600});
+    const auto* status = kto_->findChild<QLabel*>(u"Label5"_s);
+    ChooseFirstPupilOf8A();
+    QVERIFY(status->alignment() & Qt::AlignHCenter);
+    QVERIFY(status->toolTip().isEmpty());
+
+    Press(Qt::Key_Tab, Qt::ShiftModifier);
+    Press(Qt::Key_Down);
+    Press(Qt::Key_Return);
+    const QString chosen = u"Зроблены выбар: 8А.kl, 2. "_s + name + u'.';
+    QCOMPARE(Status(), chosen);
+    QVERIFY(status->sizeHint().width() > status->width());
+    QVERIFY(status->alignment() & Qt::AlignLeft);
+    QCOMPARE(status->toolTip(), chosen);
 }
 
 void TestKto::tabCyclesWithinTheScreen_data() {

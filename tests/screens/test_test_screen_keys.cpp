@@ -2,7 +2,11 @@
 // Enter, Tab, Esc and "Далей", all sent through the application's key routing.
 
 #include <QAbstractButton>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMenu>
 #include <algorithm>
 #include <memory>
 
@@ -93,6 +97,84 @@ class TTestScreenKeys : public QObject {
         QCOMPARE(FocusName(), u"numberEdit1"_s);
         Type(keys);
         QCOMPARE(FieldText(1), text);
+    }
+
+    // Keys with modifiers, given as key sequences ("Alt+A"), through the real routing; "E=€" is a
+    // key with the text the system attached to it (AltGr with E on X11). A character reaches the
+    // field only by the field's rules, and no modifier lets a letter by; the editing shortcuts
+    // work, and a paste goes in as if its characters were typed.
+    void numberFieldTakesNoLetterWithAModifier_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("text");
+
+        QTest::newRow("Alt with letters and Space, a digit between")
+            << u"Alt+A Alt+B 1 Alt+Space Alt+X"_s << QString() << u"1"_s;
+        QTest::newRow("Alt with a digit, minus or e types nothing")
+            << u"Alt+1 Alt+- Alt+E 2"_s << QString() << u"2"_s;
+        QTest::newRow("Meta with a letter, a digit or Space types nothing")
+            << u"Meta+A Meta+1 Meta+Space 2"_s << QString() << u"2"_s;
+        QTest::newRow("Ctrl with a letter or a digit types nothing")
+            << u"Ctrl+B Ctrl+1 Ctrl+E 2"_s << QString() << u"2"_s;
+        QTest::newRow("Shift with Alt or Ctrl types nothing")
+            << u"Shift+Alt+E Ctrl+Shift+E 2"_s << QString() << u"2"_s;
+        QTest::newRow("Ctrl and Alt together (AltGr) type by the rules")
+            << u"Ctrl+Alt+A Ctrl+Alt+1"_s << QString() << u"1"_s;
+        QTest::newRow("AltGr's own characters are no digits")
+            << u"E=€ Q=@ 2"_s << QString() << u"2"_s;
+        QTest::newRow("select all, then a digit replaces the text")
+            << u"1 2 Ctrl+A 3"_s << QString() << u"3"_s;
+        QTest::newRow("Home, Delete, End, Left, Backspace")
+            << u"1 2 Home Del End 3 Left Backspace"_s << QString() << u"3"_s;
+        QTest::newRow("cut, then undo") << u"1 2 Ctrl+A Ctrl+X Ctrl+Z"_s << QString() << u"12"_s;
+        QTest::newRow("copy and paste")
+            << u"1 2 Ctrl+A Ctrl+C End Ctrl+V"_s << QString() << u"1212"_s;
+        QTest::newRow("a paste is typed by the rules")
+            << u"Ctrl+V"_s << u"a1-2.5.e-3x"_s << u"12.5e-3"_s;
+        QTest::newRow("a paste over the single space may start with a minus")
+            << u"Ctrl+V"_s << u"-4"_s << u"-4"_s;
+        QTest::newRow("Shift+Insert pastes by the rules too")
+            << u"Shift+Ins"_s << u"ж7 э"_s << u"7"_s;
+    }
+
+    void numberFieldTakesNoLetterWithAModifier() {
+        QFETCH(QString, keys);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, text);
+        QGuiApplication::clipboard()->setText(clipboard);
+        StartTask(ansNumber);
+        QWidget* const routed = nullptr;
+        for (const QString& token : keys.split(u' ')) {
+            const qsizetype equals = token.indexOf(u'=');
+            const QKeyCombination combination = QKeySequence(token.left(equals))[0];
+            if (equals < 0) {
+                QTest::keyClick(routed, combination.key(), combination.keyboardModifiers());
+            } else {
+                QTest::sendKeyEvent(QTest::Click, routed, combination.key(), token.mid(equals + 1),
+                                    combination.keyboardModifiers());
+            }
+        }
+        QCOMPARE(FieldText(1), text);
+    }
+
+    // The field's own menu pastes by the rules as well.
+    void menuPasteIsTypedByTheRules() {
+        QGuiApplication::clipboard()->setText(u"x-9,5"_s);
+        StartTask(ansNumber);
+        auto* field = rig_->Find<QLineEdit>(u"numberEdit1"_s);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                    field->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(field, &menuEvent);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu != nullptr);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text().startsWith(QLineEdit::tr("&Paste"))) paste = action;
+        }
+        QVERIFY(paste != nullptr);
+        paste->trigger();
+        menu->close();
+        QCOMPARE(FieldText(1), u"-9,5"_s);
     }
 
     // The second field of a two-number task takes the same characters, and is entered by Enter
