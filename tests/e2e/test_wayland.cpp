@@ -4,9 +4,10 @@
 // output, the panel included, and a whole run must write its files, with no word from the
 // platform. Weston that cannot be started fails the test: it is never skipped.
 
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,8 +28,6 @@
 #include "screens/Unit1.h"
 #include "screens/fonts.h"
 #include "screens/questions.h"
-
-extern char** environ;
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -60,8 +59,18 @@ class TWeston {
         std::vector<char*> argv;
         for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
-        if (::posix_spawnp(&pid_, "weston", nullptr, nullptr, argv.data(), environ) != 0)
-            return Fail("weston cannot be started (is it installed?)");
+        // Weston ends with this process, however this process ends.
+        const pid_t parent = ::getpid();
+        pid_ = ::fork();
+        if (pid_ < 0) return Fail("weston cannot be started");
+        if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() != parent) ::_exit(127);
+            ::execvp("weston", argv.data());
+            ::_exit(127);
+        }
+        QThread::msleep(20);
+        if (Ended()) return Fail("weston cannot be started (is it installed?)");
         QElapsedTimer clock;
         clock.start();
         while (!QFile::exists(runtime_ + u'/' + socket_)) {
