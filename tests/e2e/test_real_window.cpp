@@ -1,5 +1,6 @@
-// The built program in a real X window: its own Xvfb, keys sent by xdotool from outside the
-// process, pupils one after another as in a classroom, and after every pupil the results log and
+// The built program in a real X window: its own Xvfb, bare or with a window manager and a panel
+// (openbox and tint2), keys sent by xdotool from outside the process to whatever window has the
+// keyboard, pupils one after another as in a classroom, and after every pupil the results log and
 // Protokol checked byte for byte. The program is also ended from outside in the middle of a run,
 // by a termination signal or by its display going away as at a logout.
 

@@ -230,6 +230,12 @@ class TestWayland : public QObject {
     }
 };
 
+// In a sanitizer build the leak checker runs at the end: Qt's Wayland platform leaves proxies of
+// libwayland-client to the process's end, which are not ours to free.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libwayland-client.so\n";
+}
+
 int main(int argc, char* argv[]) {
     TWeston server;
     if (!server.Start()) {
@@ -241,6 +247,11 @@ int main(int argc, char* argv[]) {
     qputenv("QT_QPA_PLATFORM", "wayland");
     qputenv("WAYLAND_DISPLAY", server.Socket().toLocal8Bit());
     qunsetenv("DISPLAY");
+    // Headless weston has no seat: no keyboard, so the keys come from QTest inside the process.
+    // Qt's own Wayland input context reaches for the seat's keyboard whenever a number field
+    // loses the focus and crashes without one; a desktop session always has a seat. The test
+    // does without the compositor's input method.
+    qputenv("QT_IM_MODULE", "none");
     passOn = qInstallMessageHandler(KeepPlatformWords);
     int result = 1;
     {
