@@ -68,7 +68,9 @@ TQuestionAnswer AskQuestion(QWidget* parent, const QString& text, TQuestionButto
     box.exec();
     if (window != nullptr && window->isVisible()) {
         window->activateWindow();
-        if (focus != nullptr && focus->window() == window)
+        // Unless the screen it was on went meanwhile (a countdown ran out behind the dialog).
+        if (focus != nullptr && focus->window() == window && focus->isVisible() &&
+            focus->isEnabled())
             focus->setFocus(Qt::ActiveWindowFocusReason);
     }
     if (box.clickedButton() == yes) return TQuestionAnswer::Yes;
