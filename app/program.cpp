@@ -13,10 +13,15 @@
 namespace {
 
 // Without a display Qt would abort with a page of plugin messages; one clear line is enough.
+// Only X11 and Wayland name their display in the environment; Windows always has its desktop.
 bool DisplayAvailable() {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return true;
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/screen_flow.h"
@@ -64,8 +65,14 @@ void TProgramEnd::Watch(QApplication& app) {
 #ifdef Q_OS_UNIX
     EndOnSignals(watching_.get(), *this);
 #endif
+    // The end of the desktop session. On Windows it is the only warning a windowed program gets:
+    // Qt answers WM_QUERYENDSESSION with this request, and after WM_ENDSESSION the system ends
+    // the process without a return to the event loop, so the run is graded and filed here. Under
+    // X11 the session manager sends the same request before the logout.
+#ifndef QT_NO_SESSIONMANAGER
     QObject::connect(&app, &QGuiApplication::commitDataRequest, watching_.get(),
                      [this](QSessionManager&) { SessionEnds(); });
+#endif
     QObject::connect(&app, &QCoreApplication::aboutToQuit, watching_.get(), [this] { Settle(); });
     // When the display goes (the X server ends with the session), the platform calls exit()
     // from inside the event loop; the screens and files are all still there.

@@ -1,5 +1,6 @@
 #include "app/screen_flow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QTimer>
 #include <cstdio>
@@ -20,22 +21,47 @@ constexpr int kDrawUnseenAfterMs = 1000;
 
 TScreenFlow::TScreenFlow(const TPlatform& platform, const TTaskBank& bank, const QString& workDir,
                          const QRect& screenRect)
-    : platform_(platform), workDir_(workDir) {
+    : platform_(platform), bank_(bank), workDir_(workDir) {
     title_ = std::make_unique<TForm0>(*this, platform.random, workDir, screenRect);
-    const QRect titleRect = title_->geometry();
-    kto_ = new Tkto(*this, workDir, titleRect, title_.get());
-    test_ = new TTest(*this, *this, platform, bank, workDir, titleRect, title_.get());
-    results_ = new TForm1(*this, platform.files, titleRect, title_.get());
-    kto_->hide();
-    test_->hide();
-    results_->hide();
+    CreateInnerScreens();
+    QObject::connect(title_.get(), &TForm0::Resized, title_.get(), [this] { FollowTitleSize(); });
 }
 
 TScreenFlow::~TScreenFlow() = default;
 
+// The inner screens are children of the title screen: their rectangles are in its coordinates,
+// wherever the display and the window lie on the desktop.
+void TScreenFlow::CreateInnerScreens() {
+    const QRect titleRect(QPoint(0, 0), title_->size());
+    kto_ = new Tkto(*this, workDir_, titleRect, title_.get());
+    test_ = new TTest(*this, *this, platform_, bank_, workDir_, titleRect, title_.get());
+    results_ = new TForm1(*this, platform_.files, titleRect, title_.get());
+    kto_->hide();
+    test_->hide();
+    results_->hide();
+    builtFor_ = title_->size();
+}
+
+// The screens lay themselves out once, from the title screen's size. When the window gets
+// another size than the one asked for (a window manager, a Wayland compositor, a display that
+// changed), they are made anew for it as soon as no pupil is on them.
+void TScreenFlow::FollowTitleSize() {
+    if (title_->size() == builtFor_) return;
+    const bool busy = front_ != TScreen::Title || !test_->Engine().run.finished ||
+                      unfiledGradedRun_ || QApplication::activeModalWidget() != nullptr;
+    if (busy) {
+        // Tried again each time the title screen comes to the front.
+        return;
+    }
+    for (QWidget* screen : std::initializer_list<QWidget*>{kto_, test_, results_}) {
+        screen->hide();
+        screen->deleteLater();
+    }
+    CreateInnerScreens();
+}
+
 void TScreenFlow::Start() {
-    title_->show();
-    title_->activateWindow();
+    title_->ShowOnDisplay();
     BringTitleToFront();
     // Drawn once, unseen, while the title screen waits for the first pupil (after its own first
     // paint): the fonts and glyphs of the results screen are ready before a grading needs them.
@@ -57,6 +83,10 @@ void TScreenFlow::BringTitleToFront() {
     front_ = TScreen::Title;
     title_->setFocus(Qt::OtherFocusReason);
     CheckFilesKept();
+    title_->ScreenInFrontClosed();
+    // Not from inside the handler of a screen that may be made anew.
+    if (title_->size() != builtFor_)
+        QTimer::singleShot(0, title_.get(), [this] { FollowTitleSize(); });
 }
 
 // Between pupils only: whether the results log and "Protokol" can take lines, found out without
@@ -110,6 +140,7 @@ void TScreenFlow::ShowResults() {
     results_->show();
     results_->raise();
     test_->hide();
+    title_->ScreenInFrontClosed();
     results_->FormActivate();
 }
 

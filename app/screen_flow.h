@@ -19,8 +19,9 @@ class TForm1;
 // handlers.
 class TScreenFlow final : public IScreenFlow, public IResultsView {
   public:
-    // Creates the title, registration, test and results screens in that order, all sized from
-    // `screenRect`. The screens read their files from `workDir`.
+    // Creates the title, registration, test and results screens in that order, the title screen
+    // at `screenRect` (a display's rectangle, in the desktop's coordinates), the others inside it.
+    // The screens read their files from `workDir`. The task bank must outlive the flow.
     TScreenFlow(const TPlatform& platform, const TTaskBank& bank, const QString& workDir,
                 const QRect& screenRect);
     ~TScreenFlow() override;
@@ -55,6 +56,8 @@ class TScreenFlow final : public IScreenFlow, public IResultsView {
     void SetResultsHeading(const QString& heading) override;
 
   private:
+    void CreateInnerScreens();
+    void FollowTitleSize();
     void BringTitleToFront();
     void CheckFilesKept();
 
@@ -64,7 +67,10 @@ class TScreenFlow final : public IScreenFlow, public IResultsView {
     TForm1* results_ = nullptr;
     TScreen front_ = TScreen::Title;
     TPlatform platform_;
+    const TTaskBank& bank_;
     QString workDir_;
+    // The title screen's size the inner screens were laid out for.
+    QSize builtFor_;
     // A graded run's lines are in the results screen's list and not yet in "Protokol".
     bool unfiledGradedRun_ = false;
     QString filesNotice_;

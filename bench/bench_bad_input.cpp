@@ -15,6 +15,7 @@
 #include "platform/cp1251.h"
 #include "platform/random_source.h"
 #include "screens/Title_u.h"
+#include "screens/pictures.h"
 #include "screens/class_list.h"
 #include "screens/kto_u.h"
 #include "screens/screen_flow.h"

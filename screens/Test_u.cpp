@@ -19,9 +19,9 @@
 #include <algorithm>
 
 #include "engine/illustration.h"
-#include "screens/Title_u.h"
 #include "screens/fonts.h"
 #include "screens/looks.h"
+#include "screens/pictures.h"
 #include "screens/questions.h"
 
 using namespace Qt::Literals::StringLiterals;

@@ -4,18 +4,21 @@
 #include <QDir>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <cstdlib>
 
 #include "platform/random_source.h"
 #include "screens/fonts.h"
 #include "screens/looks.h"
+#include "screens/pictures.h"
 #include "screens/questions.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -39,8 +42,6 @@ constexpr int kBevelInset = 140;
 constexpr int kTickerCharWidth = 13;
 constexpr int kTickerSpare = 30;
 constexpr int kTickerKeep = 7;
-
-constexpr qint64 kPictureMemoryLimit = qint64(256) << 20;
 
 struct TKeyCode {
     int key;
@@ -177,10 +178,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& name, const QString& text, con
 // A raised line along one side of its rectangle.
 class TBevelLine final : public QFrame {
   public:
-    TBevelLine(QWidget* parent, const QString& name, Qt::Edge side, const QRect& rect)
-        : QFrame(parent), side_(side) {
+    TBevelLine(QWidget* parent, const QString& name, Qt::Edge side) : QFrame(parent), side_(side) {
         setObjectName(name);
-        setGeometry(rect);
     }
 
   protected:
@@ -212,29 +211,7 @@ class TBevelLine final : public QFrame {
     Qt::Edge side_;
 };
 
-qint64 PictureBytes(QSize size, QImage::Format format) {
-    const qint64 bitsPerRow = qint64(size.width()) * QImage::toPixelFormat(format).bitsPerPixel();
-    return (bitsPerRow + 31) / 32 * 4 * size.height();
-}
-
 }  // namespace
-
-QImage ReadPictureFile(const QString& path, QSize keep) {
-    QImageReader reader(path);
-    const QSize size = reader.size();
-    const QImage::Format format = reader.imageFormat();
-    if (!size.isValid() || size.isEmpty() || format == QImage::Format_Invalid) return {};
-    if (PictureBytes(size, format) > kPictureMemoryLimit) return {};
-    // Given an image of its size and format, the reader fills it instead of allocating one under
-    // its own limit, which counts four bytes a pixel even for a 1-bit picture.
-    QImage image(size, format);
-    if (image.isNull()) return {};
-    image.fill(Qt::white);
-    if (!reader.read(&image)) return {};
-    if (keep.isEmpty() || (image.width() <= keep.width() && image.height() <= keep.height()))
-        return image;
-    return image.copy(QRect(QPoint(0, 0), image.size().boundedTo(keep)));
-}
 
 int VirtualKeyCode(int qtKey) {
     if (qtKey <= 0 || qtKey == Qt::Key_unknown) return 0;
@@ -314,17 +291,20 @@ int TickerVisible(int width) {
 
 TForm0::TForm0(IScreenFlow& flow, RandomSource& random, const QString& workDir,
                const QRect& screenRect)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), flow_(flow), random_(random) {
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      flow_(flow),
+      random_(random),
+      workDir_(workDir) {
     setObjectName(u"Form0"_s);
     setWindowTitle(u"Volmera"_s);
     setGeometry(screenRect);
     // The flow gives this window the keys when it is in front. A click never takes them: a click
     // beside the controls of an inner screen would otherwise leave that screen deaf to keys.
     setFocusPolicy(Qt::TabFocus);
-    FormCreate(workDir);
+    FormCreate();
 }
 
-void TForm0::FormCreate(const QString& workDir) {
+void TForm0::FormCreate() {
     // Every paint covers its whole region: tiles, frame and ticker.
     setAttribute(Qt::WA_OpaquePaintEvent);
     random_.Reseed();
@@ -335,61 +315,103 @@ void TForm0::FormCreate(const QString& workDir) {
     SetBackground(FilesNotice, Qt::white);
     FilesNotice->setContentsMargins(6, 1, 6, 1);
     FilesNotice->hide();
-    picture_ = QPixmap::fromImage(ReadPictureFile(QDir(workDir).filePath(u"bor6.bmp"_s), size()));
+    PlaceFromSize();
     Timer2 = new QTimer(this);
     Timer2->setObjectName(u"Timer2"_s);
     Timer2->setInterval(kTickInterval);
     connect(Timer2, &QTimer::timeout, this, &TForm0::Timer2Timer);
     Timer2->start();
+}
+
+// Everything placed by the window's size; again whenever the window gets another size.
+void TForm0::PlaceFromSize() {
+    placedFor_ = size();
+    PlaceBevels();
+    PlaceHeadings();
     SetUpTicker();
+    PlaceFilesNotice();
+    // Only the part of the background that the window shows is kept.
+    if (picture_.isNull() || picture_.width() < width() || picture_.height() < height()) {
+        picture_ =
+            QPixmap::fromImage(ReadPictureFile(QDir(workDir_).filePath(u"bor6.bmp"_s), size()));
+    }
+}
+
+void TForm0::ShowOnDisplay() {
+    // A window manager's panel or a Wayland shell keeps a plain window off its own part of the
+    // display; only the full-screen state covers it. Without a window manager the state does
+    // nothing, and the geometry set at creation covers the display by itself.
+    QScreen* display = QGuiApplication::screenAt(geometry().center());
+    if (display != nullptr && display->geometry() == geometry()) {
+        setScreen(display);
+        setWindowState(Qt::WindowFullScreen);
+    }
+    show();
+    raise();
+    // The keys come to the program at once, with or without a window manager.
+    activateWindow();
+}
+
+void TForm0::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (size() == placedFor_) return;
+    PlaceFromSize();
+    update();
+    emit Resized();
 }
 
 void TForm0::CreateBevels() {
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(u"Bevel1"_s);
+    Bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
+    Bevel2 = new TBevelLine(this, u"Bevel2"_s, Qt::LeftEdge);
+    Bevel3 = new TBevelLine(this, u"Bevel3"_s, Qt::TopEdge);
+    Bevel4 = new TBevelLine(this, u"Bevel4"_s, Qt::RightEdge);
+    Bevel5 = new TBevelLine(this, u"Bevel5"_s, Qt::BottomEdge);
+}
+
+void TForm0::PlaceBevels() {
     const int w = width(), h = height();
-    auto* bevel1 = new QFrame(this);
-    bevel1->setObjectName(u"Bevel1"_s);
-    bevel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    bevel1->setGeometry(kBevelInset, kBevelInset, w - 2 * kBevelInset, h - 2 * kBevelInset);
-    new TBevelLine(this, u"Bevel2"_s, Qt::LeftEdge, QRect(70, 55, 17, h - 210));
-    new TBevelLine(this, u"Bevel3"_s, Qt::TopEdge, QRect(55, 70, w - 265, 17));
-    new TBevelLine(this, u"Bevel4"_s, Qt::RightEdge, QRect(w - 90, 150, 18, h - 210));
-    new TBevelLine(this, u"Bevel5"_s, Qt::BottomEdge, QRect(210, h - 90, w - 265, 18));
+    Bevel1->setGeometry(kBevelInset, kBevelInset, w - 2 * kBevelInset, h - 2 * kBevelInset);
+    Bevel2->setGeometry(70, 55, 17, h - 210);
+    Bevel3->setGeometry(55, 70, w - 265, 17);
+    Bevel4->setGeometry(w - 90, 150, 18, h - 210);
+    Bevel5->setGeometry(210, h - 90, w - 265, 18);
 }
 
 void TForm0::CreateHeadings() {
+    const QColor red(Qt::red), black(Qt::black);
+    Label1 = MakeLabel(this, u"Label1"_s, u"Камп'ютарны кантроль ведаў"_s,
+                       PixelFont(faces::kScript, 37, true, true), red);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const QFont heading = PixelFont(faces::kTimes, 24, true, true);
+    Label2 = MakeLabel(this, u"Label2"_s, u"Фізіка"_s, heading, black);
+    Label3 = MakeLabel(this, u"Label3"_s, u"8 клас"_s, heading, black);
+    Label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    // The three lines are kept with CR between them; a label breaks lines only at LF.
+    const QString topic = u"Электрычны ток.\rЗакон Ома.\rСупраціўленне."_s;
+    Label4 =
+        MakeLabel(this, u"Label4"_s, DisplayLines(topic), PointFont(faces::kTimes, 48, true), red);
+    Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    const QFont credit = PixelFont(faces::kSansSerif, 16, true, true);
+    Label5 = MakeLabel(this, u"Label5"_s, u"Зорыдан"_s, credit, black);
+    Label6 = MakeLabel(this, u"Label6"_s, u"Аўтар: настаўнік фізікі"_s, credit, black);
+    Label6->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label7 =
+        MakeLabel(this, u"Label7"_s, u"2011 г."_s, PixelFont(faces::kSansSerif, 17, true), black);
+}
+
+void TForm0::PlaceHeadings() {
     const int w = width(), h = height();
     const int bevelTop = kBevelInset, bevelRight = w - kBevelInset;
     const int bevelBottom = h - kBevelInset, bevel3Top = 70;
-    const QColor red(Qt::red), black(Qt::black);
-
-    QLabel* label1 = MakeLabel(this, u"Label1"_s, u"Камп'ютарны кантроль ведаў"_s,
-                               PixelFont(faces::kScript, 37, true, true), red);
-    label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label1->setGeometry(w / 2 - 537 / 2 - 5, (bevel3Top + bevelTop) / 2 - 49 / 2 - 4, 537, 49);
-
-    const QFont heading = PixelFont(faces::kTimes, 24, true, true);
-    QLabel* label2 = MakeLabel(this, u"Label2"_s, u"Фізіка"_s, heading, black);
-    label2->move(kBevelInset + 30, bevelTop + 30);
-    QLabel* label3 = MakeLabel(this, u"Label3"_s, u"8 клас"_s, heading, black);
-    label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    label3->move(bevelRight - 30 - label3->width(), bevelTop + 30);
-
-    // The three lines are kept with CR between them; a label breaks lines only at LF.
-    const QString topic = u"Электрычны ток.\rЗакон Ома.\rСупраціўленне."_s;
-    QLabel* label4 =
-        MakeLabel(this, u"Label4"_s, DisplayLines(topic), PointFont(faces::kTimes, 48, true), red);
-    label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label4->setGeometry(w / 2 - 673 / 2, h / 2 - 217 / 2, 673, 217);
-
-    const QFont credit = PixelFont(faces::kSansSerif, 16, true, true);
-    QLabel* label5 = MakeLabel(this, u"Label5"_s, u"Зорыдан"_s, credit, black);
-    label5->move(label2->x(), bevelBottom - 40 - label5->height());
-    QLabel* label6 = MakeLabel(this, u"Label6"_s, u"Аўтар: настаўнік фізікі"_s, credit, black);
-    label6->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    label6->move(bevelRight - 30 - label6->width(), label5->y());
-    QLabel* label7 =
-        MakeLabel(this, u"Label7"_s, u"2011 г."_s, PixelFont(faces::kSansSerif, 17, true), black);
-    label7->move(w / 2 - label7->width() / 2 + 5, label5->y());
+    Label1->setGeometry(w / 2 - 537 / 2 - 5, (bevel3Top + bevelTop) / 2 - 49 / 2 - 4, 537, 49);
+    Label2->move(kBevelInset + 30, bevelTop + 30);
+    Label3->move(bevelRight - 30 - Label3->width(), bevelTop + 30);
+    Label4->setGeometry(w / 2 - 673 / 2, h / 2 - 217 / 2, 673, 217);
+    Label5->move(Label2->x(), bevelBottom - 40 - Label5->height());
+    Label6->move(bevelRight - 30 - Label6->width(), Label5->y());
+    Label7->move(w / 2 - Label7->width() / 2 + 5, Label5->y());
 }
 
 void TForm0::SetUpTicker() {
@@ -405,13 +427,19 @@ void TForm0::SetUpTicker() {
 }
 
 void TForm0::SetFilesNotice(const QString& text) {
-    if (text.isEmpty()) {
+    filesNotice_ = text;
+    PlaceFilesNotice();
+}
+
+void TForm0::PlaceFilesNotice() {
+    if (filesNotice_.isEmpty()) {
         FilesNotice->hide();
         return;
     }
     // Between Bevel5 and the frame along the bottom; a long folder name loses its middle.
     const int room = width() - 2 * kOutlines - 20;
-    FilesNotice->setText(FilesNotice->fontMetrics().elidedText(text, Qt::ElideMiddle, room - 12));
+    FilesNotice->setText(
+        FilesNotice->fontMetrics().elidedText(filesNotice_, Qt::ElideMiddle, room - 12));
     FilesNotice->adjustSize();
     FilesNotice->move(width() / 2 - FilesNotice->width() / 2,
                       height() - kOutlines - 2 - FilesNotice->height());
@@ -452,16 +480,26 @@ void TForm0::Timer2Timer() {
     TChannel& channel = channels_[random_.Draw(3)];
     channel = DriftChannel(channel);
     ticker_.Advance();
-    tickPending_ = true;
     // Where an inner screen lies over the frame, the frame is hidden; repainting it is waste.
+    const QRegion region = TickRegion() - childrenRegion();
+    tickRegion_ += region;
+    update(region);
+}
+
+void TForm0::ScreenInFrontClosed() {
+    repickPending_ = true;
     update(TickRegion() - childrenRegion());
 }
 
 void TForm0::paintEvent(QPaintEvent* event) {
-    // Every repaint takes a new peak colour except the one a tick asked for: that paint keeps
-    // within the tick's strips and ticker, so a paint reaching outside them is a real repaint.
-    const bool tickOnly = tickPending_ && (event->region() - TickRegion()).isEmpty();
-    tickPending_ = false;
+    // Every repaint takes a new peak colour except the ones the ticks asked for. A paint that
+    // reaches a pixel no tick asked to draw is a real repaint: a screen in front closed or moved
+    // away (even when what it uncovers is only the margin a tick would draw, as when the test
+    // screen covered the whole window), the window was exposed, or it got another size.
+    const bool tickOnly =
+        !repickPending_ && !tickRegion_.isEmpty() && (event->region() - tickRegion_).isEmpty();
+    tickRegion_ = QRegion();
+    repickPending_ = false;
     QPainter painter(this);
     FormPaint(painter, event->region(), !tickOnly);
 }

@@ -15,16 +15,11 @@
 
 #include "screens/screen_flow.h"
 
+class QFrame;
 class QLabel;
 class QPainter;
 class QTimer;
 class RandomSource;
-
-// Reads a picture file of the working directory (the background here, the start pictures on the
-// test screen); only its top left `keep` part, all a screen ever shows of it, is kept. A file
-// that cannot be read, or whose picture would take more than 256 MB, gives a null image; rows a
-// short file lacks are white.
-QImage ReadPictureFile(const QString& path, QSize keep);
 
 // The Windows virtual-key code of a Qt key, as the title screen's key rule counts keys: control
 // keys below 32, Windows logo and menu keys 91 to 93, everything else that types or moves 32 and
@@ -98,20 +93,38 @@ class TForm0 : public QWidget {
     // kept in the working folder; an empty text takes it away.
     void SetFilesNotice(const QString& text);
 
+    // Shows the window over the whole display, in the full-screen state when its rectangle is
+    // a display's, in front and with the keys.
+    void ShowOnDisplay();
+
+    // A screen in front closed: the frame is drawn anew in a new colour, even where the screen
+    // that comes next lies just where the closed one lay and uncovers nothing.
+    void ScreenInFrontClosed();
+
     QColor PeakColour() const;
     const TTicker& Ticker() const { return ticker_; }
     QRect TickerRect() const { return tickerRect_; }
 
+  signals:
+    // The window got another size than it was laid out for (the window manager or the Wayland
+    // compositor decides the size in the end); its own controls are placed anew already.
+    void Resized();
+
   protected:
+    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    void FormCreate(const QString& workDir);
+    void FormCreate();
     void CreateHeadings();
     void CreateBevels();
+    void PlaceFromSize();
+    void PlaceBevels();
+    void PlaceHeadings();
+    void PlaceFilesNotice();
     void SetUpTicker();
     void FormPaint(QPainter& painter, const QRegion& region, bool repickPeak);
     void PaintTicker(QPainter& painter) const;
@@ -120,8 +133,23 @@ class TForm0 : public QWidget {
 
     IScreenFlow& flow_;
     RandomSource& random_;
+    QString workDir_;
     QTimer* Timer2 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QFrame* Bevel2 = nullptr;
+    QFrame* Bevel3 = nullptr;
+    QFrame* Bevel4 = nullptr;
+    QFrame* Bevel5 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
     QLabel* FilesNotice = nullptr;
+    QString filesNotice_;
+    QSize placedFor_;
     QPixmap picture_;
     std::array<TChannel, 3> channels_{};
     int clientWidth_ = 0;
@@ -130,6 +158,8 @@ class TForm0 : public QWidget {
     QFont tickerFont_;
     QPoint tickerOrigin_;
     QRect tickerRect_;
-    bool tickPending_ = false;
+    // What the ticks since the last paint asked to draw.
+    QRegion tickRegion_;
+    bool repickPending_ = false;
     bool quitting_ = false;
 };

@@ -1,5 +1,6 @@
-// The built program in a real X window: its own Xvfb, keys sent by xdotool from outside the
-// process, pupils one after another as in a classroom, and after every pupil the results log and
+// The built program in a real X window: its own Xvfb, bare or with a window manager and a panel
+// (openbox and tint2), keys sent by xdotool from outside the process to whatever window has the
+// keyboard, pupils one after another as in a classroom, and after every pupil the results log and
 // Protokol checked byte for byte. The program is also ended from outside in the middle of a run,
 // by a termination signal or by its display going away as at a logout.
 
@@ -83,20 +84,30 @@ void Pause(int ms) {
     QThread::msleep(ms);
 }
 
-// An Xvfb of our own on the first free display from :90 on; it ends with the object.
+// Where the program runs: a bare X server, or a desktop with a window manager and a panel.
+enum class TDesktop { Bare, OpenboxTint2 };
+
+// An Xvfb of our own on the first free display from :90 on; it ends with the object. On a
+// desktop, openbox manages the windows and tint2 keeps a 30-pixel panel along the bottom, on top
+// of ordinary windows, as a school computer's desktop has one.
 class TXServer {
   public:
     ~TXServer() { Stop(); }
 
-    bool Start() {
+    bool Start(TDesktop desktop = TDesktop::Bare) {
+        desktop_ = desktop;
         for (int number = 90; number <= 140; ++number) {
             if (QFile::exists(u"/tmp/.X%1-lock"_s.arg(number)) ||
                 QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
                 continue;
-            if (TryDisplay(number)) return true;
+            if (TryDisplay(number)) return desktop == TDesktop::Bare || StartDesktop();
         }
         return false;
     }
+
+    TDesktop Desktop() const { return desktop_; }
+    // Why the desktop could not be started, for the failure message.
+    const QString& Fault() const { return fault_; }
 
     QString Display() const { return display_; }
     bool Running() const { return process_.state() == QProcess::Running; }
@@ -104,6 +115,11 @@ class TXServer {
     // Ends the server as a desktop session's end does: every client loses its display.
     void Stop() {
         display_.clear();
+        for (QProcess* client : {&panel_, &manager_}) {
+            if (client->state() == QProcess::NotRunning) continue;
+            client->kill();
+            client->waitForFinished();
+        }
         if (process_.state() == QProcess::NotRunning) return;
         process_.terminate();
         if (!process_.waitForFinished(5000)) {
@@ -139,6 +155,57 @@ class TXServer {
         return false;
     }
 
+    // The window manager is up once it names itself on the root window, the panel once its
+    // window is mapped; neither may end on its own.
+    bool StartDesktop() {
+        QProcessEnvironment env = DisplayEnvironment(display_);
+        env.insert(u"HOME"_s, home_.path());
+        env.insert(u"XDG_CONFIG_HOME"_s, home_.filePath(u"config"_s));
+        env.insert(u"XDG_CACHE_HOME"_s, home_.filePath(u"cache"_s));
+        for (QProcess* client : {&manager_, &panel_}) {
+            client->setProcessEnvironment(env);
+            client->setProcessChannelMode(QProcess::MergedChannels);
+            client->setStandardOutputFile(
+                home_.filePath(client == &panel_ ? u"tint2.txt"_s : u"openbox.txt"_s));
+        }
+        manager_.start(u"openbox"_s, {u"--sm-disable"_s});
+        if (!Await(manager_, u"openbox"_s, [this] {
+                return RunTool(display_, u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
+                    .output.contains(u"window id"_s);
+            }))
+            return false;
+        panel_.start(u"tint2"_s, {u"-c"_s, u"/etc/xdg/tint2/tint2rc"_s});
+        if (!Await(panel_, u"tint2"_s, [this] {
+                return !RunTool(display_, u"xdotool"_s,
+                                {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"tint2"_s})
+                            .output.isEmpty();
+            }))
+            return false;
+        Pause(500);  // the panel's first paint
+        return true;
+    }
+
+    bool Await(QProcess& client, const QString& name, const std::function<bool()>& ready) {
+        if (!client.waitForStarted(kToolMs)) {
+            fault_ = name + u" cannot be started (is it installed?)"_s;
+            return false;
+        }
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < kStartMs) {
+            client.waitForFinished(0);
+            if (client.state() != QProcess::Running) {
+                fault_ = name + u" ended: "_s +
+                         QString::fromLocal8Bit(ReadBytes(home_.filePath(name + u".txt"_s)));
+                return false;
+            }
+            if (ready()) return true;
+            Pause(50);
+        }
+        fault_ = name + u" did not come up"_s;
+        return false;
+    }
+
     static qint64 LockHolder(int number) {
         return QString::fromLatin1(ReadBytes(u"/tmp/.X%1-lock"_s.arg(number)))
             .trimmed()
@@ -147,6 +214,11 @@ class TXServer {
 
     QProcess process_;
     QString display_;
+    TDesktop desktop_ = TDesktop::Bare;
+    QTemporaryDir home_;
+    QProcess manager_;
+    QProcess panel_;
+    QString fault_;
 };
 
 // The screen and task as the probe program reports them, line by line "key=value".
@@ -437,8 +509,9 @@ class TClassroom {
         program_.start(program, {});
         QVERIFY2(program_.waitForStarted(kStartMs), qPrintable(u"cannot start "_s + program));
         CHECKED(WaitForWindow(u"Volmera"_s));
-        // Without a window manager nobody else gives the window the keyboard.
-        RunTool(display_, u"xdotool"_s, {u"windowfocus"_s, window_});
+        title_ = window_;
+        // Nothing here gives the window the keyboard: the program takes it itself, with or
+        // without a window manager.
         if (probe)
             CHECKED(WaitFor([](const TState& s) { return s.Front() == u"title"_s; },
                             u"the title screen"_s));
@@ -629,11 +702,16 @@ class TClassroom {
     }
 
     // Esc on the test screen: No keeps the run and its task, then Yes grades it.
-    void FinishEarly(TRunRecord& run, const QString& yesKey, const QString& noKey) {
+    void FinishEarly(TRunRecord& run, const QString& yesKey, const QString& noKey,
+                     TDesktop desktop = TDesktop::Bare) {
         const TState before = State();
         CHECKED(Keys({u"Escape"_s}));
         CHECKED(WaitForModal(kEarlyFinishQuestion));
         CHECKED(Shot(display_, u"5-question"_s));
+        if (desktop != TDesktop::Bare) {
+            CHECKED(Shot(display_, u"desktop-5-question"_s));
+            CHECKED(CheckWindowsOnDesktop());
+        }
         CHECKED(Keys({noKey}));
         CHECKED(WaitFor([](const TState& s) { return s.Modal().isEmpty(); },
                         u"the question to close on No"_s));
@@ -771,6 +849,81 @@ class TClassroom {
         }
     }
 
+    // The title screen covers the whole display, a panel included: the frame runs along all four
+    // edges. Its outline k lies at row k from the top and at row H - k from the bottom, so the two
+    // edges of a screenshot mirror each other for the frame's width, and they differ from outline
+    // to outline. A panel or a gap along one edge breaks the mirror. The frame drifts every
+    // 99 ms, so a shot taken in the middle of a repaint is taken again.
+    void CheckTitleCoversDisplay(const QString& shotName) {
+        QString fault;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const QString path = dir_.filePath(u"cover.png"_s);
+            QVERIFY(RunTool(display_, u"import"_s, {u"-window"_s, u"root"_s, path}).ok);
+            const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB32);
+            QVERIFY(!shot.isNull());
+            fault = FrameFault(shot);
+            if (fault.isEmpty()) {
+                QFile::remove(QStringLiteral(VOLMERA_E2E_SCREENS) + u'/' + shotName + u".png"_s);
+                QDir().mkpath(QStringLiteral(VOLMERA_E2E_SCREENS));
+                QVERIFY(QFile::copy(
+                    path, QStringLiteral(VOLMERA_E2E_SCREENS) + u'/' + shotName + u".png"_s));
+                return;
+            }
+            Pause(37);
+        }
+        QFAIL(qPrintable(u"the title screen does not cover the display: "_s + fault));
+    }
+
+    static QString FrameFault(const QImage& shot) {
+        const int w = shot.width(), h = shot.height();
+        for (const int x : {w / 4, w / 2, 3 * w / 4}) {
+            for (int k = 1; k <= 51; ++k) {
+                if (shot.pixel(x, k) != shot.pixel(x, h - k) ||
+                    shot.pixel(k, h / 2) != shot.pixel(w - k, h / 2))
+                    return u"outline %1 differs at its edges near x %2"_s.arg(k).arg(x);
+            }
+            if (shot.pixel(x, 1) == shot.pixel(x, 25)) return u"no frame at the top"_s;
+        }
+        return {};
+    }
+
+    // The title window is the full-screen one, and the open question belongs to it: the window
+    // manager keeps it above the title and centres it there.
+    void CheckWindowsOnDesktop() {
+        const TToolResult state =
+            RunTool(display_, u"xprop"_s, {u"-id"_s, title_, u"_NET_WM_STATE"_s});
+        QVERIFY2(state.output.contains(u"_NET_WM_STATE_FULLSCREEN"_s), qPrintable(state.output));
+        CHECKED(WaitForWindow(u"Confirm"_s));
+        const TToolResult transient =
+            RunTool(display_, u"xprop"_s, {u"-id"_s, window_, u"WM_TRANSIENT_FOR"_s});
+        static const QRegularExpression windowId(u"window id # (0x[0-9a-f]+)"_s);
+        const QRegularExpressionMatch owner = windowId.match(transient.output);
+        QVERIFY2(owner.hasMatch(), qPrintable(transient.output));
+        bool ok = false;
+        QCOMPARE(owner.captured(1).toULongLong(&ok, 16), title_.toULongLong());
+        const TToolResult place =
+            RunTool(display_, u"xdotool"_s, {u"getwindowgeometry"_s, u"--shell"_s, window_});
+        QHash<QString, int> at;
+        for (const QString& line : place.output.split(u'\n')) {
+            const qsizetype eq = line.indexOf(u'=');
+            if (eq > 0) at.insert(line.left(eq), line.mid(eq + 1).toInt());
+        }
+        // The window manager's frame around it: left, right, top, bottom.
+        const TToolResult extents =
+            RunTool(display_, u"xprop"_s, {u"-id"_s, window_, u"_NET_FRAME_EXTENTS"_s});
+        const QStringList sides = extents.output.section(u'=', 1).split(u',');
+        QVERIFY2(sides.size() == 4, qPrintable(extents.output));
+        const int left = sides[0].trimmed().toInt(), right = sides[1].trimmed().toInt();
+        const int top = sides[2].trimmed().toInt(), bottom = sides[3].trimmed().toInt();
+        const QRect frame(at.value(u"X"_s) - left, at.value(u"Y"_s) - top,
+                          at.value(u"WIDTH"_s) + left + right,
+                          at.value(u"HEIGHT"_s) + top + bottom);
+        // Within half a title bar: Qt alone puts it half its height too high.
+        const QPoint off = frame.center() - QPoint(1024 / 2, 768 / 2);
+        QVERIFY2(std::abs(off.x()) <= 12 && std::abs(off.y()) <= 12,
+                 qPrintable(u"the question is not centred: "_s + place.output + extents.output));
+    }
+
     int RunsGraded() const { return runsGraded_; }
     QString Display() const { return display_; }
     // The next start goes to another X server; the working directory stays.
@@ -820,6 +973,7 @@ class TClassroom {
     QString work_;
     QProcess program_;
     QString window_;
+    QString title_;
     bool probe_ = false;
     int runsGraded_ = 0;
 };
@@ -849,11 +1003,25 @@ class TestRealWindow : public QObject {
         if (!server_.Running() && !server_.Start()) QFAIL("no X server could be started again");
     }
 
+    void pupils_in_a_row_answer_to_the_results_data() {
+        QTest::addColumn<TDesktop>("desktop");
+        QTest::newRow("no window manager") << TDesktop::Bare;
+        QTest::newRow("openbox and tint2") << TDesktop::OpenboxTint2;
+    }
+
     // A classroom: all right, a mix, then one who gives up by Esc; last, the program is ended.
+    // On a desktop too: the title covers its panel, the keys come to the program without help,
+    // and its question lies above the title, centred, and gives the keys back when it closes.
     void pupils_in_a_row_answer_to_the_results() {
-        TClassroom room(server_.Display());
+        QFETCH(TDesktop, desktop);
+        TXServer desktopServer;
+        if (desktop != TDesktop::Bare && !desktopServer.Start(desktop))
+            QFAIL(qPrintable(u"no desktop could be started: "_s + desktopServer.Fault()));
+        TClassroom room(desktop == TDesktop::Bare ? server_.Display() : desktopServer.Display());
         CHECKED(room.Prepare());
         CHECKED(room.Launch(QStringLiteral(VOLMERA_PROBE), true));
+        CHECKED(room.CheckTitleCoversDisplay(desktop == TDesktop::Bare ? u"bare-title"_s
+                                                                       : u"desktop-1-title"_s));
         TRunRecord run;
 
         CHECKED(room.Register(kIvanou, run));
@@ -868,8 +1036,10 @@ class TestRealWindow : public QObject {
 
         CHECKED(room.Register(kShyla, run));
         CHECKED(room.AnswerUntilResults(TAnswers::Right, run, 2));
-        CHECKED(room.FinishEarly(run, u"alt+y"_s, u"alt+n"_s));
+        CHECKED(room.FinishEarly(run, u"alt+y"_s, u"alt+n"_s, desktop));
         CHECKED(room.LeaveResults(run));
+        CHECKED(room.CheckTitleCoversDisplay(
+            desktop == TDesktop::Bare ? u"bare-title-after"_s : u"desktop-8-title-after"_s));
 
         CHECKED(room.Quit(u"Return"_s));
     }

@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
 #include <QtTest>
 #include <csignal>
 
@@ -12,6 +14,7 @@
 #include "screens/Title_u.h"
 #include "screens/Unit1.h"
 #include "screens/fonts.h"
+#include "screens/kto_u.h"
 #include "screens/questions.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -30,17 +33,47 @@ void Snapshot(TScreenFlow& flow, const char* name) {
 
 // The program in a working directory of its own, with two class lists and the start pictures.
 struct TProgram : TProgramRig {
-    TProgram() : TProgramRig(2026) {
+    explicit TProgram(const QRect& screen = QRect(0, 0, 1024, 768)) : TProgramRig(2026) {
         const bool written = WriteClassList(u"8А.kl"_s, {u"Пятрова Ганна"_s, u"Іваноў Ілья"_s}) &&
                              WriteClassList(u"8Б.kl"_s, {u"Шыла Уладзіслаў"_s}) &&
                              WriteStartPictures();
-        Start();
+        Start(screen);
         atMoment = [this](const char* name) { Snapshot(*flow, name); };
         QVERIFY(written);
     }
 };
 
 enum class TEnding { Terminate, HangUp, Logout };
+
+// The title window as the platform shows it, read back from its drawing surface: unlike grab(),
+// reading it paints nothing, so it shows what the last paints left.
+QImage OnScreen(TForm0& title) {
+    QApplication::processEvents();
+    return title.screen()->grabWindow(title.winId()).toImage();
+}
+
+// The middle of the frame's left strip, where it shows the peak colour itself.
+constexpr QPoint kFramePeak(25, 300);
+
+// Each inner screen, as it comes to the front, lies inside the title window, at the place the
+// window's own size gives it, wherever the window lies on the desktop.
+void CheckInside(TForm0& title, QWidget& screen, const QRect& expected) {
+    QVERIFY(screen.isVisible());
+    QCOMPARE(screen.parentWidget(), &title);
+    QCOMPARE(screen.geometry(), expected);
+    const QRect onDesktop(screen.mapToGlobal(QPoint(0, 0)), screen.size());
+    QVERIFY2(
+        title.geometry().contains(onDesktop),
+        qPrintable(u"%1 at %2,%3 lies outside the title window at %4,%5"_s.arg(
+            screen.objectName(), QString::number(onDesktop.x()), QString::number(onDesktop.y()),
+            QString::number(title.x()), QString::number(title.y()))));
+}
+
+#define CHECKED_INSIDE(title, screen, rect)     \
+    do {                                        \
+        CheckInside(title, screen, rect);       \
+        if (QTest::currentTestFailed()) return; \
+    } while (false)
 
 // The lock file beside one of the program's files.
 std::filesystem::path LockPathOf(const TProgramRig& program, const QString& path) {
@@ -246,6 +279,100 @@ class TestFlow : public QObject {
         QTRY_COMPARE(program.Log(), log);
         QTRY_COMPARE(program.Protocol(), ProtocolBlock(shown));
         QVERIFY(!program.files.HasPending());
+    }
+
+    void the_frame_takes_a_new_colour_when_a_screen_in_front_closes_data() {
+        QTest::addColumn<int>("height");
+        // Up to 700 pixels high the test screen covers the whole window, so what its closing
+        // uncovers is only the frame's margin, just what an animation tick draws.
+        QTest::newRow("600 high") << 600;
+        QTest::newRow("700 high") << 700;
+        QTest::newRow("768 high") << 768;
+    }
+    void the_frame_takes_a_new_colour_when_a_screen_in_front_closes() {
+        QFETCH(int, height);
+        TProgram program(QRect(0, 0, 1024, height));
+        TForm0& title = program.flow->Title();
+        QVERIFY(QTest::qWaitForWindowActive(&title));
+        title.findChild<QTimer*>(u"Timer2"_s)->stop();
+        program.Register(1, 0);
+
+        // The results come in front of the test: the test screen closed.
+        title.Timer2Timer();
+        const QColor drifted = title.PeakColour();
+        program.FinishEarly();
+        QImage shown = OnScreen(title);
+        QVERIFY(title.PeakColour() != drifted);
+        QCOMPARE(shown.pixelColor(kFramePeak), title.PeakColour());
+
+        // The results screen closes and the title screen is in front again.
+        title.Timer2Timer();
+        const QColor driftedAgain = title.PeakColour();
+        program.LeaveResults();
+        QCOMPARE(program.Front(), TScreen::Title);
+        shown = OnScreen(title);
+        QVERIFY(title.PeakColour() != driftedAgain);
+        QCOMPARE(shown.pixelColor(kFramePeak), title.PeakColour());
+        QCOMPARE(shown.pixelColor(1024 / 2, height - 26), title.PeakColour());
+    }
+
+    void the_inner_screens_lie_inside_a_window_away_from_the_origin_data() {
+        QTest::addColumn<QRect>("display");
+        QTest::newRow("at the origin") << QRect(0, 0, 1024, 768);
+        QTest::newRow("right of another display") << QRect(1920, 0, 1024, 768);
+        QTest::newRow("left of the primary display") << QRect(-1366, 0, 1366, 768);
+        QTest::newRow("below and low") << QRect(0, 1080, 1024, 600);
+    }
+    void the_inner_screens_lie_inside_a_window_away_from_the_origin() {
+        QFETCH(QRect, display);
+        TProgram program(display);
+        TForm0& title = program.flow->Title();
+        QVERIFY(QTest::qWaitForWindowActive(&title));
+        QCOMPARE(title.geometry(), display);
+        const QRect inset(50, 50, display.width() - 99, display.height() - 99);
+        const QRect testRect = display.height() > 700 ? inset : QRect(QPoint(0, 0), display.size());
+
+        Press(Qt::Key_Space);
+        CHECKED_INSIDE(title, program.flow->Registration(), inset);
+        Press(Qt::Key_Escape);
+        QCOMPARE(program.Front(), TScreen::Title);
+        program.Register(1, 0);
+        CHECKED_INSIDE(title, program.flow->Test(), testRect);
+        program.FinishEarly();
+        CHECKED_INSIDE(title, program.flow->Results(), inset);
+        program.LeaveResults();
+        QCOMPARE(program.Front(), TScreen::Title);
+        QCOMPARE(program.Log().count("\r\n"), 1);
+    }
+
+    // The window manager or the compositor decides the window's size in the end: the title
+    // screen lays itself out again at once, the inner screens as soon as no pupil is on them.
+    void the_screens_follow_the_size_the_window_gets() {
+        TProgram program;
+        TForm0& title = program.flow->Title();
+        QVERIFY(QTest::qWaitForWindowActive(&title));
+        title.resize(1366, 700);
+        QTRY_COMPARE(program.flow->Registration().size(), QSize(1366 - 99, 700 - 99));
+        QCOMPARE(title.findChild<QWidget*>(u"Bevel1"_s)->geometry(),
+                 QRect(140, 140, 1366 - 280, 700 - 280));
+        QCOMPARE(title.TickerRect().topLeft(), QPoint(140, 700 - 119));
+        QCOMPARE(title.Ticker().Visible(), TickerVisible(1366));
+        QCOMPARE(program.flow->Test().size(), QSize(1366, 700));
+
+        // During a run the screens stay as they are; they follow when the title is back.
+        program.Register(1, 0);
+        title.resize(1024, 768);
+        QTest::qWait(20);
+        QCOMPARE(program.flow->Test().size(), QSize(1366, 700));
+        QCOMPARE(program.Front(), TScreen::Test);
+        program.FinishEarly();
+        program.LeaveResults();
+        QTRY_COMPARE(program.flow->Test().size(), QSize(1024 - 99, 768 - 99));
+        QCOMPARE(program.flow->Results().geometry(), QRect(50, 50, 1024 - 99, 768 - 99));
+        program.Register(1, 0);
+        program.FinishEarly();
+        program.LeaveResults();
+        QCOMPARE(program.Log().count("\r\n"), 2);
     }
 
     void Esc_on_the_title_screen_asks_and_No_keeps_the_program() {
