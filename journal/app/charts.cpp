@@ -43,7 +43,6 @@ void CountAxis(QValueAxis* axis, int top) {
 // line in the warning colour.
 QChart* ShareChart(const QStringList& names, const QList<double>& shares, const QString& title) {
     QChart* chart = NewChart();
-    chart->setTitle(title);
     auto* set = new QBarSet(title);
     set->setColor(kShareColour);
     set->setSelectedColor(kWeakColour);
@@ -63,14 +62,21 @@ QChart* ShareChart(const QStringList& names, const QList<double>& shares, const 
     chart->addSeries(series);
     chart->legend()->hide();
 
+    // Qt Charts hides a category's name when its row is lower than the name's font.
     auto* names_axis = new QBarCategoryAxis;
     names_axis->append(categories);
+    QFont small = names_axis->labelsFont();
+    small.setPointSizeF(std::max(7.0, small.pointSizeF() - 1));
+    names_axis->setLabelsFont(small);
     chart->addAxis(names_axis, Qt::AlignLeft);
     series->attachAxis(names_axis);
     auto* share_axis = new QValueAxis;
     share_axis->setRange(0, 100);
     share_axis->setTickCount(6);
     share_axis->setLabelFormat(QStringLiteral("%d %%"));
+    share_axis->setTitleText(title);
+    share_axis->setTitleFont(small);
+    share_axis->setLabelsFont(small);
     chart->addAxis(share_axis, Qt::AlignBottom);
     series->attachAxis(share_axis);
     return chart;
@@ -119,7 +125,7 @@ QChart* TCharts::Topics(const TTaskStatistics& statistics) {
         names << TopicName(topic);
         shares << statistics.topics[topic].Share();
     }
-    return ShareChart(names, shares, tr("Доля балаў па тэмах"));
+    return ShareChart(names, shares, tr("Доля атрыманых балаў па тэмах"));
 }
 
 QList<int> TCharts::KindsWeakestFirst(const TTaskStatistics& statistics) {
@@ -139,5 +145,5 @@ QChart* TCharts::Kinds(const TTaskStatistics& statistics, int count) {
         names << TaskKindName(kind);
         shares << statistics.kinds[kind].Share();
     }
-    return ShareChart(names, shares, tr("Самыя слабыя віды заданняў"));
+    return ShareChart(names, shares, tr("Доля атрыманых балаў: самыя слабыя віды заданняў"));
 }

@@ -99,12 +99,14 @@ class TSheetWriter {
     QLocale locale_{QLocale::Belarusian, QLocale::Belarus};
 };
 
-// Heading, period and summary take 22 mm; the table's header row one more row.
+// Heading, period and summary; the table's header row of two lines.
 constexpr double kHeading = 24;
+constexpr double kHeaderRow = 8;
 
 int TSheetWriter::RowsPerPage(bool firstPage) {
-    const double room = kPageHeight - kFooter - kHeading - (firstPage ? kBottomBlock : 0);
-    return int(room / kRowMin) - 1;
+    const double room =
+        kPageHeight - kFooter - kHeading - kHeaderRow - (firstPage ? kBottomBlock : 0);
+    return int(room / kRowMin);
 }
 
 int TSheetWriter::PagesFor(int rows) {
@@ -150,52 +152,55 @@ double TSheetWriter::Heading(const QString& className, const QList<int>& runs, b
 
 void TSheetWriter::Table(const QList<int>& runs, double top, double rowHeight) {
     const QList<TColumn> columns = {
-        {tr("№"), 9, Qt::AlignRight},
-        {tr("Вучань"), 57, Qt::AlignLeft},
-        {tr("Дата і час"), 30, Qt::AlignLeft},
-        {tr("Балы з %1").arg(kJournalMaxPoints), 20, Qt::AlignHCenter},
-        {tr("Час, с з %1").arg(kJournalAllowance), 22, Qt::AlignHCenter},
-        {tr("Адзнака"), 17, Qt::AlignHCenter},
-        {tr("Камп'ютар"), 25, Qt::AlignLeft},
+        {tr("№"), 8, Qt::AlignRight},
+        {tr("Вучань"), 55, Qt::AlignLeft},
+        {tr("Дата і час"), 34, Qt::AlignLeft},
+        {tr("Балы\nз %1").arg(kJournalMaxPoints), 18, Qt::AlignHCenter},
+        {tr("Час, с\nз %1").arg(kJournalAllowance), 19, Qt::AlignHCenter},
+        {tr("Адзнака"), 18, Qt::AlignHCenter},
+        {tr("Камп'ютар"), 28, Qt::AlignLeft},
     };
-    const double points = std::clamp(rowHeight * 1.55, 7.0, 9.5);
+    const double points = std::clamp(rowHeight * 1.4, 7.0, 8.5);
     const double pad = 1.2;
-    auto row = [&](double y, const QStringList& cells, const QFont& font) {
+    auto row = [&](double y, double height, const QStringList& cells, const QFont& font) {
         painter_.setFont(font);
+        const QFontMetricsF metrics(font, painter_.device());
         double x = 0;
         for (qsizetype column = 0; column < columns.size(); ++column) {
-            const QRectF cell = Mm(x + pad, y, columns[column].width - 2 * pad, rowHeight);
-            painter_.drawText(cell, int(columns[column].align | Qt::AlignVCenter),
-                              painter_.fontMetrics().elidedText(cells[column], Qt::ElideRight,
-                                                                int(cell.width())));
+            const QRectF cell = Mm(x + pad, y, columns[column].width - 2 * pad, height);
+            painter_.drawText(
+                cell, int(columns[column].align | Qt::AlignVCenter),
+                cells[column].contains(u'\n')
+                    ? cells[column]
+                    : metrics.elidedText(cells[column], Qt::ElideRight, cell.width()));
             x += columns[column].width;
         }
     };
 
-    painter_.fillRect(Mm(0, top, kPageWidth, rowHeight), QColor(0xe4, 0xe9, 0xf0));
+    painter_.fillRect(Mm(0, top, kPageWidth, kHeaderRow), QColor(0xe4, 0xe9, 0xf0));
     painter_.setPen(Qt::black);
     QStringList header;
     for (const TColumn& column : columns) header << column.title;
-    row(top, header, Font(points, true));
+    row(top, kHeaderRow, header, Font(8, true));
 
     QHash<QString, int> runsOfPupil;
     for (int run : runs) ++runsOfPupil[journal_.runs[run].pupil];
-    double y = top + rowHeight;
+    double y = top + kHeaderRow;
     for (qsizetype index = 0; index < runs.size(); ++index, y += rowHeight) {
         const TJournalRun& run = journal_.runs[runs[index]];
         const bool retaken = runsOfPupil.value(run.pupil) > 1;
         if (index % 2 == 1)
             painter_.fillRect(Mm(0, y, kPageWidth, rowHeight), QColor(0xf5, 0xf6, 0xf8));
         painter_.setPen(retaken && !run.latest ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black));
-        row(y,
+        row(y, rowHeight,
             {QString::number(index + 1), run.pupil,
              run.when.toString(QStringLiteral("dd.MM.yyyy HH:mm")), QString::number(run.points),
              QString::number(run.seconds), QString::number(run.mark), run.computer},
             Font(points, retaken && run.latest));
     }
     painter_.setPen(QPen(QColor(0x90, 0x98, 0xa4), Px(0.2)));
-    painter_.drawLine(QPointF(0, Px(top + rowHeight)),
-                      QPointF(Px(kPageWidth), Px(top + rowHeight)));
+    painter_.drawLine(QPointF(0, Px(top + kHeaderRow)),
+                      QPointF(Px(kPageWidth), Px(top + kHeaderRow)));
     painter_.drawLine(QPointF(0, Px(y)), QPointF(Px(kPageWidth), Px(y)));
 }
 
@@ -227,8 +232,8 @@ void TSheetWriter::Bottom(const QList<int>& runs, double top) {
                           tr("%1 %").arg(qRound(share * 100)));
         painter_.setPen(Qt::black);
         painter_.drawText(Mm(left + 15, y, width - 15, 6), Qt::AlignLeft | Qt::AlignVCenter,
-                          painter_.fontMetrics().elidedText(TopicName(topic), Qt::ElideRight,
-                                                            int(Px(width - 15))));
+                          QFontMetricsF(painter_.font(), painter_.device())
+                              .elidedText(TopicName(topic), Qt::ElideRight, Px(width - 15)));
         y += 6.2;
     }
     painter_.setPen(Qt::darkGray);
@@ -252,15 +257,16 @@ void TSheetWriter::Footer(int page, int total) {
 
 void TSheetWriter::Class(const QString& className, const QList<int>& runs, int& pages, int total) {
     const int firstRows = RowsPerPage(true);
-    double rowHeight = std::min(
-        kRowMax, (kPageHeight - kFooter - kHeading - kBottomBlock) / double(runs.size() + 1));
+    double rowHeight =
+        std::min(kRowMax, (kPageHeight - kFooter - kHeading - kHeaderRow - kBottomBlock) /
+                              double(runs.size()));
     rowHeight = std::max(rowHeight, kRowMin);
     QList<int> rest = runs.mid(firstRows);
     if (pages > 0) writer_.newPage();
     const double top = Heading(className, runs, false);
     const QList<int> first = runs.mid(0, firstRows);
     Table(first, top, rowHeight);
-    Bottom(runs, top + (first.size() + 1) * rowHeight + 4);
+    Bottom(runs, top + kHeaderRow + first.size() * rowHeight + 5);
     Footer(++pages, total);
     while (!rest.isEmpty()) {
         const QList<int> part = rest.mid(0, RowsPerPage(false));

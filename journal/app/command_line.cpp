@@ -184,7 +184,8 @@ int TResultsCommand::Run(const TCommandLine& command, QTextStream& out, QTextStr
     const TJournal journal = ReadJournal(QFileInfo(command.folder).absoluteFilePath());
     if (!journal.skips.isEmpty()) {
         errors << tr("Не прачытана (%1):\n").arg(journal.skips.size());
-        for (const TJournalSkip& skip : journal.skips) errors << u"  " << SkipLine(skip) << u'\n';
+        for (const TJournalSkip& skip : journal.skips)
+            errors << QStringLiteral("  ") << SkipLine(skip) << u'\n';
     }
     if (journal.runs.isEmpty()) {
         errors << name

@@ -191,7 +191,7 @@ void TResultsWindow::BuildWidgets() {
     whole->addWidget(BuildStatistics());
     whole->setStretchFactor(0, 3);
     whole->setStretchFactor(1, 2);
-    whole->setSizes({390, 290});
+    whole->setSizes({360, 320});
     layout->addWidget(whole, 1);
     setCentralWidget(central);
 
@@ -297,7 +297,6 @@ QWidget* TResultsWindow::BuildStatistics() {
     layout->setContentsMargins(6, 4, 6, 6);
     statisticsCaption_ = new QLabel;
     statisticsCaption_->setObjectName(QStringLiteral("statisticsCaption"));
-    layout->addWidget(statisticsCaption_);
 
     const QStringList counts = {tr("Дадзена"), tr("Балы"),     tr("Доля балаў"),
                                 tr("Цалкам"),  tr("Часткова"), tr("Нічога")};
@@ -330,6 +329,7 @@ QWidget* TResultsWindow::BuildStatistics() {
     statisticsTabs_ = new QTabWidget;
     statisticsTabs_->addTab(pane(topicTable_, topicView_), tr("Па тэ&мах"));
     statisticsTabs_->addTab(pane(kindTable_, kindView_), tr("Па &відах заданняў"));
+    statisticsTabs_->setCornerWidget(statisticsCaption_, Qt::TopRightCorner);
     layout->addWidget(statisticsTabs_, 1);
     return box;
 }
@@ -418,11 +418,21 @@ void TResultsWindow::Filled() {
     filter_->SetJournal(journal_.get());
     ApplyFilters();
 
+    // Whole files that are no results (class lists, pictures) are expected in a lab's folder;
+    // a line or block lost from the results is not, and stands out.
     const qsizetype skips = journal_->skips.size();
+    const bool lost =
+        std::any_of(journal_->skips.begin(), journal_->skips.end(), [](const TJournalSkip& skip) {
+            return skip.reason != TSkipReason::NotAResultsLog &&
+                   skip.reason != TSkipReason::NotAFile && skip.reason != TSkipReason::Empty;
+        });
     skipsButton_->setText(skips == 0 ? tr("Усё прачытана") : tr("&Не прачытана: %1").arg(skips));
-    skipsButton_->setStyleSheet(skips == 0 ? QString()
-                                           : QStringLiteral("QPushButton { color: #8a2a1e; "
-                                                            "font-weight: bold; }"));
+    skipsButton_->setToolTip(lost ? tr("Частка вынікаў не прачытана: паглядзіце, што і чаму")
+                                  : tr("Файлы, якія не з'яўляюцца вынікамі тэста (спісы класаў, "
+                                       "малюнкі): паглядзіце, што і чаму"));
+    skipsButton_->setStyleSheet(lost ? QStringLiteral("QPushButton { color: #8a2a1e; "
+                                                      "font-weight: bold; }")
+                                     : QString());
     if (!problem.isEmpty()) {
         emptyHint_->setText(
             tr("Не ўдаецца прачытаць: %1. Адкрыйце іншую тэчку (Ctrl+O).").arg(problem));
@@ -483,8 +493,13 @@ QList<int> TResultsWindow::StatisticsRuns() const {
 
 void TResultsWindow::ShowSummary() {
     const QList<int> shown = ShownRuns();
-    const QList<TClassSummary> classes =
-        SummariseClasses(*journal_, LatestOfEachPupil(*journal_, shown));
+    QList<TClassSummary> classes = SummariseClasses(*journal_, LatestOfEachPupil(*journal_, shown));
+    QCollator collator(Belarusian());
+    collator.setNumericMode(true);
+    std::stable_sort(classes.begin(), classes.end(),
+                     [&](const TClassSummary& left, const TClassSummary& right) {
+                         return collator.compare(left.className, right.className) < 0;
+                     });
     QHash<QString, int> runsOfClass;
     for (int run : shown) ++runsOfClass[journal_->runs[run].className];
     const QLocale locale = Belarusian();
