@@ -42,6 +42,7 @@ class TLineReader {
                     return TLine::Long;
                 }
                 qsizetype length = end - begin;
+                if (length > kLongestLine) return TLine::Long;
                 if (length > 0 && buffer_[end - 1] == '\r') --length;
                 line = QByteArrayView(buffer_.constData() + begin, length);
                 return TLine::Whole;
@@ -95,11 +96,15 @@ QDateTime MomentOf(const QRegularExpressionMatch& m, int first) {
                      m.captured(first + 2).toInt());
     const QTime time(m.captured(first + 3).toInt(), m.captured(first + 4).toInt());
     if (!date.isValid() || !time.isValid()) return {};
-    return QDateTime(date, time);
+    // The wall-clock time as written, with no zone: no daylight-saving change can move it.
+    return QDateTime(date, time, Qt::UTC);
 }
 
 // "name (class) 2026-3-5 9:7; бал:41 з 66; час:412 з 600; адзнака:7"
 bool ParseLogLine(const QString& line, TJournalRun& run) {
+    // Control characters are no part of a pupil's line: such a line is glued to foreign bytes.
+    for (const QChar c : line)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
     static const QRegularExpression pattern(
         u"^(.*) (\\d{1,4})-(\\d{1,2})-(\\d{1,2}) (\\d{1,2}):(\\d{1,2}); бал:(\\d{1,4}) з "
         u"(\\d{1,4}); час:(\\d{1,5}) з (\\d{1,5}); адзнака:(\\d{1,2})$"_s);
@@ -132,60 +137,111 @@ bool ParseSummaryLine(const QString& line, TJournalBlock& block) {
            ReadNumber(m.captured(10), block.seconds);
 }
 
-// Task texts and answers repeat from run to run; one copy of each is kept.
+// Task texts and answers repeat from run to run: each is decoded once, and one copy is kept.
 class TInterned {
   public:
-    QString operator()(const QString& text) {
-        const auto found = texts_.constFind(text);
-        if (found != texts_.constEnd()) return *found;
-        texts_.insert(text, text);
-        return text;
-    }
-    int Kind(const QString& text) {
-        const auto found = kinds_.constFind(text);
-        if (found != kinds_.constEnd()) return *found;
-        const int kind = TaskKindOfText(text);
-        kinds_.insert(text, kind);
-        return kind;
+    const QString& Text(QByteArrayView bytes) { return Find(bytes).text; }
+    // The task kind of a task text, told once per text.
+    int Kind(QByteArrayView bytes) {
+        TEntry& entry = Find(bytes);
+        if (entry.kind == kNotTold) entry.kind = TaskKindOfText(entry.text);
+        return entry.kind;
     }
 
   private:
-    QHash<QString, QString> texts_;
-    QHash<QString, int> kinds_;
+    static constexpr int kNotTold = -2;
+    struct TEntry {
+        QString text;
+        int kind = kNotTold;
+    };
+    TEntry& Find(QByteArrayView bytes) {
+        // Looked up without a copy of the bytes; only a new text is copied and decoded.
+        const auto found = entries_.find(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        if (found != entries_.end()) return *found;
+        return *entries_.insert(bytes.toByteArray(), TEntry{DecodeCp1251(bytes)});
+    }
+    QHash<QByteArray, TEntry> entries_;
 };
 
-bool ParseTaskNumber(const QString& line, int& position) {
-    if (!line.startsWith(kTaskLinePrefix)) return false;
-    const QStringView digits = QStringView(line).mid(kTaskLinePrefix.size());
-    if (digits.isEmpty() || digits.size() > 2) return false;
-    for (const QChar c : digits)
-        if (c < u'0' || c > u'9') return false;
-    position = digits.toInt();
+// The fixed lines of a block, as the test writes them.
+struct TBlockWords {
+    QByteArray taskPrefix = EncodeCp1251(kTaskLinePrefix);
+    QByteArray answer = EncodeCp1251(kAnswerLine);
+    QByteArray earlyStop = EncodeCp1251(kEarlyStopLine);
+    QByteArray earlyFinish = EncodeCp1251(kEarlyFinishLine);
+    QByteArray pointsPrefix = EncodeCp1251(u"Бал: ");
+    QByteArray of = EncodeCp1251(u" з ");
+};
+
+const TBlockWords& Words() {
+    static const TBlockWords words;
+    return words;
+}
+
+// A whole number of at most 9 digits, with a minus sign when `sign` allows one.
+bool ReadDigits(QByteArrayView text, int& value, bool sign = false) {
+    bool negative = false;
+    if (sign && text.startsWith('-')) {
+        negative = true;
+        text = text.sliced(1);
+    }
+    if (text.isEmpty() || text.size() > 9) return false;
+    value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    if (negative) value = -value;
     return true;
 }
 
-// "Бал: 2 з 4"
-bool ParsePointsLine(const QString& line, int& points, int& outOf) {
-    static const QString prefix = u"Бал: "_s;
-    if (!line.startsWith(prefix)) return false;
-    const qsizetype of = line.indexOf(u" з "_s, prefix.size());
-    if (of < 0) return false;
-    bool ok1 = false;
-    bool ok2 = false;
-    points = QStringView(line).mid(prefix.size(), of - prefix.size()).toInt(&ok1);
-    outOf = QStringView(line).mid(of + 3).toInt(&ok2);
-    return ok1 && ok2;
+// "Заданне 3"
+bool ParseTaskNumber(QByteArrayView line, int& position) {
+    const QByteArray& prefix = Words().taskPrefix;
+    return line.startsWith(prefix) && line.size() <= prefix.size() + 2 &&
+           ReadDigits(line.sliced(prefix.size()), position);
 }
 
-// The entries of a block between its separator and its closing line. False when the block is
-// not in the shape the test writes (no summary line, a task without its points).
-bool ParseBlock(const QList<QString>& lines, TJournalBlock& block, TInterned& interned) {
-    if (lines.isEmpty() || !ParseSummaryLine(lines.last(), block)) return false;
+// "Бал: 2 з 4"
+bool ParsePointsLine(QByteArrayView line, int& points, int& outOf) {
+    const TBlockWords& words = Words();
+    if (!line.startsWith(words.pointsPrefix)) return false;
+    const QByteArrayView rest = line.sliced(words.pointsPrefix.size());
+    const qsizetype of = rest.indexOf(words.of);
+    return of >= 0 && ReadDigits(rest.first(of), points, true) &&
+           ReadDigits(rest.sliced(of + words.of.size()), outOf, true);
+}
+
+// The lines of a block between its separator and its closing line, as spans of `bytes`.
+struct TBlockLines {
+    QByteArray bytes;
+    QList<std::pair<qsizetype, qsizetype>> spans;
+
+    qsizetype size() const { return spans.size(); }
+    QByteArrayView operator[](qsizetype i) const {
+        return QByteArrayView(bytes.constData() + spans[i].first, spans[i].second);
+    }
+    void Add(QByteArrayView line) {
+        spans.append({bytes.size(), line.size()});
+        bytes.append(line.data(), line.size());
+    }
+    void Clear() {
+        bytes.resize(0);
+        spans.resize(0);
+    }
+};
+
+// False when the block is not in the shape the test writes (no summary line, a task without
+// its points).
+bool ParseBlock(const TBlockLines& lines, TJournalBlock& block, TInterned& interned) {
+    const TBlockWords& words = Words();
+    if (lines.size() == 0 || !ParseSummaryLine(DecodeCp1251(lines[lines.size() - 1]), block))
+        return false;
     qsizetype end = lines.size() - 1;
-    if (end > 0 && lines[end - 1] == kEarlyStopLine) {
+    if (end > 0 && lines[end - 1] == words.earlyStop) {
         block.ending = TJournalEnding::EarlyStop;
         --end;
-    } else if (end > 0 && lines[end - 1] == kEarlyFinishLine) {
+    } else if (end > 0 && lines[end - 1] == words.earlyFinish) {
         block.ending = TJournalEnding::EarlyFinish;
         --end;
     }
@@ -193,18 +249,18 @@ bool ParseBlock(const QList<QString>& lines, TJournalBlock& block, TInterned& in
     int lastPosition = 0;
     while (i < end) {
         int position = 0;
-        if (!ParseTaskNumber(lines[i], position) || i + 2 >= end || lines[i + 2] != kAnswerLine) {
+        if (!ParseTaskNumber(lines[i], position) || i + 2 >= end || lines[i + 2] != words.answer) {
             // The pupil's line before the tasks of the first position.
             ++i;
             continue;
         }
         TJournalTask task;
         task.position = position;
-        task.text = interned(lines[i + 1]);
-        task.kind = interned.Kind(task.text);
+        task.text = interned.Text(lines[i + 1]);
+        task.kind = interned.Kind(lines[i + 1]);
         qsizetype j = i + 3;
         while (j < end && !ParsePointsLine(lines[j], task.points, task.outOf)) {
-            task.answers.append(interned(lines[j]));
+            task.answers.append(interned.Text(lines[j]));
             ++j;
         }
         if (j >= end) return false;
@@ -289,7 +345,7 @@ class TFolderReader {
         }
         TLineReader reader(file);
         TInterned interned;
-        QList<QString> lines;
+        TBlockLines lines;
         bool inBlock = false;
         bool foreign = false;  // within a stretch of lines outside any block
         int blockLine = 0;
@@ -319,7 +375,7 @@ class TFolderReader {
                 inBlock = true;
                 foreign = false;
                 blockLine = lineNo;
-                lines.clear();
+                lines.Clear();
                 continue;
             }
             if (!inBlock) {
@@ -335,10 +391,10 @@ class TFolderReader {
                 else
                     Skip(name, blockLine, TSkipReason::TornBlock);
                 inBlock = false;
-                lines.clear();
+                lines.Clear();
                 continue;
             }
-            lines.append(DecodeCp1251(bytes));
+            lines.Add(bytes);
         }
         if (inBlock) Skip(name, blockLine, TSkipReason::TornBlock);
         if (!any) Skip(name, 0, TSkipReason::Empty);
@@ -377,8 +433,16 @@ void MatchBlocks(TJournal& journal) {
             continue;
         }
         block.run = found->takeFirst();
-        journal.runs[block.run].block = b;
     }
+    // A block without its run is listed as skipped and kept out of the journal.
+    QList<TJournalBlock> matched;
+    matched.reserve(journal.blocks.size());
+    for (TJournalBlock& block : journal.blocks) {
+        if (block.run < 0) continue;
+        journal.runs[block.run].block = int(matched.size());
+        matched.append(std::move(block));
+    }
+    journal.blocks = std::move(matched);
 }
 
 void MarkLatest(TJournal& journal) {

@@ -19,7 +19,10 @@ struct TJournalRun {
     QString studentLine;  // as the test wrote it: "name (class)"
     QString className;    // from the brackets at its end; empty when there are none
     QString pupil;        // the line without " (class)"
-    QDateTime when;       // local date and time of the grading, to the minute
+    // Date and time of the grading, to the minute, as the computer's clock showed them: the
+    // wall-clock time kept in Qt::UTC, so no zone or daylight-saving rule shifts it. Compare
+    // with QDateTime(date, time, Qt::UTC).
+    QDateTime when;
     int points = 0;
     int maxPoints = kJournalMaxPoints;  // as the line states it
     int seconds = 0;                    // seconds used
@@ -50,7 +53,7 @@ struct TJournalBlock {
     int sourceLine = 0;  // 1-based line of its separator in "Protokol"
     // The summary line's fields.
     QString studentLine;
-    QDateTime when;
+    QDateTime when;    // as TJournalRun::when
     QString computer;  // the network name as the summary line gives it
     int mark = 0;
     int points = 0;
@@ -58,7 +61,7 @@ struct TJournalBlock {
     TJournalEnding ending = TJournalEnding::AllTasks;
     // The graded run's tasks; lines of a run dropped before them in the same block are left out.
     QList<TJournalTask> tasks;
-    int run = -1;  // index into TJournal::runs, -1 when no results-log line matches it
+    int run = -1;  // index into TJournal::runs (a block whose run no log holds is skipped)
 };
 
 // Why something in the folder was not read.
@@ -87,7 +90,7 @@ QString SkipReasonText(TSkipReason reason);
 struct TJournal {
     QString folder;
     QList<TJournalRun> runs;      // in file-name order, then line order
-    QList<TJournalBlock> blocks;  // in file order
+    QList<TJournalBlock> blocks;  // in file order, each with its run
     QList<TJournalSkip> skips;    // in file-name order, then line order
 };
 

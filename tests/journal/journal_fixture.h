@@ -97,3 +97,54 @@ inline QStringList ChainTexts(int topic, unsigned seed) {
     }
     return texts;
 }
+
+// A small lesson whose statistics are counted by hand: four runs on one computer, three with
+// their blocks; the third block starts with the lines of a run dropped before it was graded.
+struct TSmallLesson {
+    QList<TFixtureRun> runs;
+    QStringList protocol;
+    QStringList topic1 = ChainTexts(1, 11);
+    QStringList topic6 = ChainTexts(6, 12);
+    QString topic8 = ChainTexts(8, 13).first();
+    QString topic7 = ChainTexts(7, 14).first();
+    QString topic3 = ChainTexts(3, 15).first();
+    QString topic5 = ChainTexts(5, 16).first();
+    QString foreign = QStringLiteral(u"Пытанне, якога тэст не задае.");
+
+    TSmallLesson() {
+        const auto run = [](const char* pupil, QDateTime when, int points, int seconds, int mark) {
+            return TFixtureRun{QString::fromUtf8(pupil), when, points, seconds, mark,
+                               QStringLiteral("KLAS-1")};
+        };
+        runs = {run("Пятрова Ганна (8А)", {{2026, 3, 5}, {9, 7}}, 41, 412, 7),
+                run("Іваноў Ілья (8А)", {{2026, 3, 5}, {9, 30}}, 22, 600, 4),
+                run("Пятрова Ганна (8А)", {{2026, 3, 6}, {10, 0}}, 55, 300, 9),
+                run("Шыла Уладзіслаў (8Б)", {{2026, 3, 6}, {11, 5}}, 66, 250, 10)};
+        const QStringList option{QStringLiteral(u"Адказ варыянта")};
+        protocol << BlockLines(runs[0], {{1, topic1[0], option, 2, 2},
+                                         {1, topic1[1], option, 1, 3},
+                                         {2, topic6[0], option, 0, 2}});
+        protocol << BlockLines(runs[1],
+                               {{1, topic6[0], option, 2, 2},
+                                {1, topic6[1], {QStringLiteral("3,6")}, 4, 4},
+                                {1, topic6[2], {QStringLiteral("-987")}, 0, 2},
+                                {2, topic8, {}, 0, 3},
+                                {3, foreign, option, 1, 2}},
+                               kEarlyFinishLine);
+        protocol << BlockLines(runs[2], {{1, topic3, option, 2, 2},
+                                         {2, topic5, option, 1, 1},
+                                         {1, topic1[0], option, 0, 2},
+                                         {2, topic7, option, 3, 3}});
+    }
+
+    QStringList LogLines() const {
+        QStringList lines;
+        for (const TFixtureRun& run : runs) lines << run.LogLine();
+        return lines;
+    }
+
+    bool WriteTo(const QString& folder) const {
+        return WriteBytes(folder + QStringLiteral("/KLAS-1"), Cp1251Lines(LogLines())) &&
+               WriteBytes(folder + QStringLiteral("/Protokol"), Cp1251Lines(protocol));
+    }
+};
