@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
@@ -387,23 +388,23 @@ bool TResultsWindow::Reading() const {
 
 void TResultsWindow::Filled() {
     const QString problem = TResultsCommand::FolderProblem(folder_);
-    filter_->SetJournal(nullptr);
     table_->Show(nullptr);
     journal_ = std::make_unique<TJournal>(reading_.result());
-    table_->Show(journal_.get());
 
-    // The filters start wide open over what was read.
+    // The filters start wide open over what was read; the table is filtered and sorted once,
+    // when it takes the new journal.
     filling_ = true;
     QCollator collator(Belarusian());
     collator.setNumericMode(true);
-    QList<QString> classes;
+    QSet<QString> classSet;
     QDate first, last;
     for (const TJournalRun& run : journal_->runs) {
-        if (!classes.contains(run.className)) classes << run.className;
+        classSet.insert(run.className);
         const QDate day = run.when.date();
         if (!first.isValid() || day < first) first = day;
         if (!last.isValid() || day > last) last = day;
     }
+    QList<QString> classes = classSet.values();
     std::sort(classes.begin(), classes.end(), collator);
     classBox_->clear();
     classBox_->addItem(tr("усе класы"));
@@ -415,8 +416,9 @@ void TResultsWindow::Filled() {
     searchEdit_->clear();
     latestBox_->setChecked(false);
     filling_ = false;
-    filter_->SetJournal(journal_.get());
-    ApplyFilters();
+    filter_->SetSettings(FilterSettings());
+    table_->Show(journal_.get());
+    ShowSoon();
 
     // Whole files that are no results (class lists, pictures) are expected in a lab's folder;
     // a line or block lost from the results is not, and stands out.
@@ -448,15 +450,31 @@ void TResultsWindow::Filled() {
     emit TableFilled();
 }
 
+TRunFilterSettings TResultsWindow::FilterSettings() const {
+    TRunFilterSettings settings;
+    settings.allClasses = classBox_->currentIndex() <= 0;
+    settings.className = classBox_->currentData().toString();
+    settings.from = fromEdit_->date();
+    settings.to = toEdit_->date();
+    settings.search = searchEdit_->text();
+    settings.latestOnly = latestBox_->isChecked();
+    return settings;
+}
+
 void TResultsWindow::ApplyFilters() {
     if (filling_) return;
-    const bool all = classBox_->currentIndex() <= 0;
-    filter_->SetClass(classBox_->currentData().toString(), all);
-    filter_->SetDates(fromEdit_->date(), toEdit_->date());
-    filter_->SetSearch(searchEdit_->text());
-    filter_->SetLatestOnly(latestBox_->isChecked());
+    filter_->SetSettings(FilterSettings());
     ShowSummary();
     ShowStatistics();
+}
+
+void TResultsWindow::ShowSoon() {
+    // The table paints first; the summary, the charts and the statistics right after.
+    QTimer::singleShot(0, this, [this] {
+        ShowSummary();
+        ShowStatistics();
+        emit AllShown();
+    });
 }
 
 void TResultsWindow::ResetFilters() {

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "journal/app/run_table.h"
 #include "journal/lib/journal.h"
 #include "journal/lib/statistics.h"
 
@@ -21,8 +22,6 @@ class QPushButton;
 class QTableView;
 class QTableWidget;
 class QTabWidget;
-class TRunFilter;
-class TRunTable;
 
 class TResultsWindow : public QMainWindow {
     Q_OBJECT
@@ -46,6 +45,9 @@ class TResultsWindow : public QMainWindow {
   signals:
     // The folder is read and the table filled.
     void TableFilled();
+    // The summary, the charts and the statistics of a newly read folder are shown, just after
+    // the table.
+    void AllShown();
 
   private:
     void BuildWidgets();
@@ -61,6 +63,8 @@ class TResultsWindow : public QMainWindow {
     void ShowSkips();
     void ResetFilters();
     void ApplyFilters();
+    void ShowSoon();
+    TRunFilterSettings FilterSettings() const;
     void ShowSummary();
     void ShowStatistics();
 

@@ -39,6 +39,8 @@ void TRunTable::Show(const TJournal* journal) {
     pupilRank_.clear();
     computerRank_.clear();
     pupilRuns_.clear();
+    ranks_.clear();
+    searchForms_.clear();
     if (journal_) {
         QCollator collator(QLocale(QLocale::Belarusian, QLocale::Belarus));
         collator.setNumericMode(true);
@@ -53,16 +55,21 @@ void TRunTable::Show(const TJournal* journal) {
         classRank_ = CollationRanks(classes, collator);
         pupilRank_ = CollationRanks(pupils, collator);
         computerRank_ = CollationRanks(computers, collator);
+        ranks_.reserve(journal_->runs.size());
+        searchForms_.reserve(journal_->runs.size());
+        for (const TJournalRun& run : journal_->runs) {
+            ranks_.append({classRank_.value(run.className), pupilRank_.value(run.pupil),
+                           computerRank_.value(run.computer)});
+            searchForms_ << TRunFilter::SearchForm(run.pupil);
+        }
         rows_.resize(journal_->runs.size());
         std::iota(rows_.begin(), rows_.end(), 0);
         std::stable_sort(rows_.begin(), rows_.end(), [this](int left, int right) {
-            const TJournalRun& a = journal_->runs[left];
-            const TJournalRun& b = journal_->runs[right];
-            const int classA = classRank_[a.className], classB = classRank_[b.className];
-            if (classA != classB) return classA < classB;
-            const int pupilA = pupilRank_[a.pupil], pupilB = pupilRank_[b.pupil];
-            if (pupilA != pupilB) return pupilA < pupilB;
-            return a.when < b.when;
+            const TRanks& a = ranks_[left];
+            const TRanks& b = ranks_[right];
+            if (a.className != b.className) return a.className < b.className;
+            if (a.pupil != b.pupil) return a.pupil < b.pupil;
+            return journal_->runs[left].when < journal_->runs[right].when;
         });
     }
     endResetModel();
@@ -70,6 +77,28 @@ void TRunTable::Show(const TJournal* journal) {
 
 int TRunTable::RunsOfPupil(int run) const {
     return journal_ ? pupilRuns_.value(PupilKey(journal_->runs[run])) : 0;
+}
+
+qint64 TRunTable::SortKey(int row, int column) const {
+    const int runIndex = rows_[row];
+    const TJournalRun& run = journal_->runs[runIndex];
+    switch (column) {
+        case Class:
+            return ranks_[runIndex].className;
+        case Pupil:
+            return ranks_[runIndex].pupil;
+        case When:
+            return run.when.toMSecsSinceEpoch();
+        case Points:
+            return run.points;
+        case Seconds:
+            return run.seconds;
+        case Mark:
+            return run.mark;
+        case Computer:
+            return ranks_[runIndex].computer;
+    }
+    return 0;
 }
 
 int TRunTable::rowCount(const QModelIndex& parent) const {
@@ -192,35 +221,10 @@ QString TRunFilter::SearchForm(const QString& text) {
     return form;
 }
 
-void TRunFilter::SetJournal(const TJournal* journal) {
-    journal_ = journal;
-    searchForms_.clear();
-    if (journal_) {
-        searchForms_.reserve(journal_->runs.size());
-        for (const TJournalRun& run : journal_->runs) searchForms_ << SearchForm(run.pupil);
-    }
-    invalidateFilter();
-}
-
-void TRunFilter::SetClass(const QString& className, bool all) {
-    className_ = className;
-    allClasses_ = all;
-    invalidateFilter();
-}
-
-void TRunFilter::SetDates(QDate from, QDate to) {
-    from_ = from;
-    to_ = to;
-    invalidateFilter();
-}
-
-void TRunFilter::SetSearch(const QString& text) {
-    search_ = SearchForm(text);
-    invalidateFilter();
-}
-
-void TRunFilter::SetLatestOnly(bool latestOnly) {
-    latestOnly_ = latestOnly;
+void TRunFilter::SetSettings(const TRunFilterSettings& settings) {
+    if (settings == settings_) return;
+    settings_ = settings;
+    search_ = SearchForm(settings.search);
     invalidateFilter();
 }
 
@@ -234,16 +238,20 @@ QList<int> TRunFilter::ShownRuns() const {
 }
 
 bool TRunFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
-    if (!journal_) return false;
     Q_UNUSED(sourceParent);
-    const int runIndex = static_cast<const TRunTable*>(sourceModel())->RunAt(sourceRow);
-    const TJournalRun& run = journal_->runs[runIndex];
-    if (!allClasses_ && run.className != className_) return false;
+    const TRunTable* table = Table();
+    const TJournalRun& run = table->Journal()->runs[table->RunAt(sourceRow)];
+    if (!settings_.allClasses && run.className != settings_.className) return false;
     const QDate day = run.when.date();
-    if (from_.isValid() && day < from_) return false;
-    if (to_.isValid() && day > to_) return false;
-    if (latestOnly_ && !run.latest) return false;
-    return search_.isEmpty() || searchForms_[runIndex].contains(search_);
+    if (settings_.from.isValid() && day < settings_.from) return false;
+    if (settings_.to.isValid() && day > settings_.to) return false;
+    if (settings_.latestOnly && !run.latest) return false;
+    return search_.isEmpty() || table->SearchForm(sourceRow).contains(search_);
+}
+
+bool TRunFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    return Table()->SortKey(left.row(), left.column()) <
+           Table()->SortKey(right.row(), right.column());
 }
 
 QList<int> LatestOfEachPupil(const TJournal& journal, const QList<int>& runs) {

@@ -27,6 +27,11 @@ class TRunTable : public QAbstractTableModel {
     int RunsOfPupil(int run) const;
     // The run's index in the journal at a row.
     int RunAt(int row) const { return rows_[row]; }
+    const TJournal* Journal() const { return journal_; }
+    // What a row sorts by in a column (kSortRole without the QVariant).
+    qint64 SortKey(int row, int column) const;
+    // The pupil's name at a row as the search compares it.
+    const QString& SearchForm(int row) const { return searchForms_[rows_[row]]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -38,7 +43,22 @@ class TRunTable : public QAbstractTableModel {
     QList<int> rows_;  // run indexes, in row order
     // Collation ranks of the texts that sort as names.
     QHash<QString, int> classRank_, pupilRank_, computerRank_;
+    struct TRanks {
+        int className, pupil, computer;
+    };
+    QList<TRanks> ranks_;            // per run
+    QList<QString> searchForms_;     // per run
     QHash<QString, int> pupilRuns_;  // runs per "class\npupil"
+};
+
+// What the filter lets through.
+struct TRunFilterSettings {
+    QString className;
+    bool allClasses = true;
+    QDate from, to;  // inclusive; invalid: open
+    QString search;
+    bool latestOnly = false;
+    bool operator==(const TRunFilterSettings&) const = default;
 };
 
 // Which rows show: a class (all when empty), a date range, a part of the pupil's name, and
@@ -48,11 +68,8 @@ class TRunFilter : public QSortFilterProxyModel {
   public:
     explicit TRunFilter(QObject* parent = nullptr);
 
-    void SetJournal(const TJournal* journal);
-    void SetClass(const QString& className, bool all);
-    void SetDates(QDate from, QDate to);
-    void SetSearch(const QString& text);
-    void SetLatestOnly(bool latestOnly);
+    // Filters the rows again only when the settings change.
+    void SetSettings(const TRunFilterSettings& settings);
 
     // The runs shown, in the order shown.
     QList<int> ShownRuns() const;
@@ -62,15 +79,12 @@ class TRunFilter : public QSortFilterProxyModel {
 
   protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
-    const TJournal* journal_ = nullptr;
-    QList<QString> searchForms_;  // per run
-    QString className_;
-    bool allClasses_ = true;
-    QDate from_, to_;
-    QString search_;
-    bool latestOnly_ = false;
+    const TRunTable* Table() const { return static_cast<const TRunTable*>(sourceModel()); }
+    TRunFilterSettings settings_;
+    QString search_;  // in its search form
 };
 
 // Of the given runs (indexes into journal.runs), each pupil's latest one, in the given order:

@@ -73,7 +73,7 @@ class TestResultsWindow : public QObject {
         window_ = std::make_unique<TResultsWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        QSignalSpy filled(window_.get(), &TResultsWindow::TableFilled);
+        QSignalSpy filled(window_.get(), &TResultsWindow::AllShown);
         window_->OpenFolder(folder_.path());
         QVERIFY(filled.wait(10000));
     }
