@@ -84,9 +84,9 @@ QChart* ShareChart(const QStringList& names, const QList<double>& shares, const 
 
 }  // namespace
 
-QChart* TCharts::Marks(const QList<TClassSummary>& classes) {
+QChart* TCharts::Marks(const QList<TClassSummary>& classes, bool titled) {
     QChart* chart = NewChart();
-    chart->setTitle(tr("Адзнакі"));
+    if (titled) chart->setTitle(tr("Адзнакі"));
     auto* series = new QBarSeries;
     int top = 1;
     for (qsizetype index = 0; index < classes.size(); ++index) {

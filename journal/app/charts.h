@@ -13,7 +13,7 @@ class TCharts {
     Q_DECLARE_TR_FUNCTIONS(TCharts)
   public:
     // The marks 0..10: how many pupils got each, one bar set per class.
-    static QChart* Marks(const QList<TClassSummary>& classes);
+    static QChart* Marks(const QList<TClassSummary>& classes, bool titled = true);
     // The share of points gained per topic, the weakest at the top.
     static QChart* Topics(const TTaskStatistics& statistics);
     // The same for the `count` weakest task kinds that were given.

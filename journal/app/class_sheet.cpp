@@ -208,9 +208,9 @@ void TSheetWriter::Bottom(const QList<int>& runs, double top) {
     const QList<int> latest = LatestOfEachPupil(journal_, runs);
     TClassSummary summary = Summarise(journal_, latest);
     summary.className = journal_.runs[runs.first()].className;
-    DrawChart(painter_, TCharts::Marks({summary}), Mm(0, top, 98, kBottomBlock - 4));
+    DrawChart(painter_, TCharts::Marks({summary}), Mm(0, top, 88, kBottomBlock - 4));
 
-    const double left = 104, width = kPageWidth - left;
+    const double left = 93, width = kPageWidth - left;
     painter_.setPen(Qt::black);
     painter_.setFont(Font(11, true));
     painter_.drawText(Mm(left, top, width, 7), Qt::AlignLeft | Qt::AlignVCenter,

@@ -283,7 +283,7 @@ QWidget* TResultsWindow::BuildMarks() {
     summaryTable_->setObjectName(QStringLiteral("summary"));
     summaryTable_->setMaximumHeight(4 * summaryTable_->verticalHeader()->defaultSectionSize() +
                                     summaryTable_->horizontalHeader()->sizeHint().height() + 4);
-    marksView_ = new QChartView(TCharts::Marks({}));
+    marksView_ = new QChartView(TCharts::Marks({}, false));
     marksView_->setRenderHint(QPainter::Antialiasing);
     marksView_->setFocusPolicy(Qt::NoFocus);
     marksView_->setMinimumHeight(180);
@@ -305,8 +305,7 @@ QWidget* TResultsWindow::BuildStatistics() {
     topicTable_->setObjectName(QStringLiteral("topics"));
     kindTable_ = NewStatisticsTable(QStringList{tr("Від задання"), tr("Тэма")} + counts);
     kindTable_->setObjectName(QStringLiteral("kinds"));
-    kindTable_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Interactive);
-    kindTable_->setColumnWidth(1, 150);
+    kindTable_->horizontalHeaderItem(1)->setToolTip(tr("Нумар тэмы, як у табліцы па тэмах"));
     const QString answers = tr("Колькі адказаў атрымалі ўсе балы задання, частку або нічога");
     for (QTableWidget* table : {topicTable_, kindTable_})
         for (int column = table->columnCount() - 3; column < table->columnCount(); ++column)
@@ -534,7 +533,7 @@ void TResultsWindow::ShowSummary() {
         summaryTable_->setItem(at, 3, Cell(locale.toString(summary.meanMark, 'f', 1)));
         summaryTable_->setItem(at, 4, Cell(locale.toString(summary.medianMark)));
     }
-    ReplaceChart(marksView_, TCharts::Marks(classes));
+    ReplaceChart(marksView_, TCharts::Marks(classes, false));
 
     const TClassSummary all = Summarise(*journal_, LatestOfEachPupil(*journal_, shown));
     statusBar()->showMessage(tr("У табліцы прац: %1 з %2, вучняў: %3, класаў: %4")
@@ -571,8 +570,11 @@ void TResultsWindow::ShowStatistics() {
     for (int kind : TCharts::KindsWeakestFirst(statistics)) {
         const int row = kindTable_->rowCount();
         kindTable_->insertRow(row);
-        FillStatisticsRow(kindTable_, row, {TaskKindName(kind), TopicName(TopicOfKind(kind))},
+        const int topic = TopicOfKind(kind);
+        FillStatisticsRow(kindTable_, row, {TaskKindName(kind), QString::number(topic)},
                           statistics.kinds[kind]);
+        kindTable_->item(row, 1)->setTextAlignment(Qt::AlignCenter);
+        kindTable_->item(row, 1)->setToolTip(TopicName(topic));
     }
     if (statistics.unknown.given > 0) {
         const int row = kindTable_->rowCount();
