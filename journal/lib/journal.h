@@ -45,7 +45,9 @@ struct TJournalTask {
     int kind = -1;        // 0..22 (see task_kinds.h), -1 when the text is no task of the test
 };
 
-// How a run in a Protokol block ended.
+// How a run in a Protokol block ended: AllTasks when the block has no early-end line (the last
+// task answered, the countdown run out, the test screen closed), EarlyStop when the mark could
+// no longer rise, EarlyFinish when the pupil ended it with Esc.
 enum class TJournalEnding { AllTasks, EarlyStop, EarlyFinish };
 
 // One Protokol block with its summary line.
@@ -73,8 +75,8 @@ enum class TSkipReason {
     ForeignLine,       // a line of a results log that is no results-log line
     TornLine,          // the last line of a file, without its line end
     LongLine,          // a line far longer than any the test writes
-    TornBlock,         // a Protokol block without its summary line or its closing line
-    ForeignBlockLine,  // lines in "Protokol" outside any block, or a block in no known shape
+    TornBlock,         // a Protokol block cut short, or not in the shape the test writes
+    ForeignBlockLine,  // a stretch of lines in "Protokol" outside any block (at its first line)
     UnmatchedBlock,    // a whole block whose run no results log holds
 };
 

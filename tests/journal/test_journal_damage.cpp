@@ -30,6 +30,8 @@ enum class TDamage {
     MegabyteLine,
     LongLine,
     UnreadableFile,
+    Pipe,
+    DanglingLink,
 };
 
 // Five runs on two computers; the first three have their blocks in Protokol.
@@ -145,6 +147,11 @@ bool Damage(const QString& folder, TDamage damage, const TLesson& lesson) {
         case TDamage::UnreadableFile:
             return WriteBytes(folder + u"/KLAS-9"_s, oneMore) &&
                    ::chmod(QFile::encodeName(folder + u"/KLAS-9"_s).constData(), 0) == 0;
+        case TDamage::Pipe:
+            // Opening a pipe to read would wait for a writer for ever.
+            return ::mkfifo(QFile::encodeName(folder + u"/KLAS-8"_s).constData(), 0644) == 0;
+        case TDamage::DanglingLink:
+            return QFile::link(folder + u"/gone"_s, folder + u"/KLAS-6"_s);
     }
     return false;
 }
@@ -225,6 +232,9 @@ class TestJournalDamage : public QObject {
             << TDamage::MegabyteLine << u"KLAS-1"_s << 3 << TSkipReason::LongLine;
         QTest::newRow("20 000 byte line")
             << TDamage::LongLine << u"KLAS-2"_s << 2 << TSkipReason::LongLine;
+        QTest::newRow("named pipe") << TDamage::Pipe << u"KLAS-8"_s << 0 << TSkipReason::NotAFile;
+        QTest::newRow("link to nothing")
+            << TDamage::DanglingLink << u"KLAS-6"_s << 0 << TSkipReason::Unreadable;
         QTest::newRow("file that cannot be read")
             << TDamage::UnreadableFile << u"KLAS-9"_s << 0 << TSkipReason::Unreadable;
     }
