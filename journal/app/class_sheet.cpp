@@ -158,7 +158,7 @@ void TSheetWriter::Table(const QList<int>& runs, double top, double rowHeight) {
         {tr("Балы\nз %1").arg(kJournalMaxPoints), 18, Qt::AlignHCenter},
         {tr("Час, с\nз %1").arg(kJournalAllowance), 19, Qt::AlignHCenter},
         {tr("Адзнака"), 18, Qt::AlignHCenter},
-        {tr("Камп'ютар"), 28, Qt::AlignLeft},
+        {tr("Камп’ютар"), 28, Qt::AlignLeft},
     };
     const double points = std::clamp(rowHeight * 1.4, 7.0, 8.5);
     const double pad = 1.2;

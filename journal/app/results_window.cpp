@@ -365,7 +365,7 @@ void TResultsWindow::BuildMenus() {
         QMessageBox::about(
             this, tr("Пра праграму"),
             tr("<p><b>volmera-results</b> — журнал вынікаў тэста па фізіцы.</p>"
-               "<p>Праграма чытае часопісы вынікаў камп'ютараў і файл Protokol у тэчцы, "
+               "<p>Праграма чытае часопісы вынікаў камп’ютараў і файл Protokol у тэчцы, "
                "дзе працаваў тэст, і нічога ў гэтую тэчку не піша.</p>"
                "<p>Ctrl+O — тэчка, F5 — прачытаць зноў, Ctrl+F — пошук, Ctrl+E — экспарт, "
                "Ctrl+R — скінуць фільтры, Esc у табліцы — зняць вылучэнне.</p>"));
@@ -429,7 +429,7 @@ void TResultsWindow::Filled() {
         });
     skipsButton_->setText(skips == 0 ? tr("Усё прачытана") : tr("&Не прачытана: %1").arg(skips));
     skipsButton_->setToolTip(lost ? tr("Частка вынікаў не прачытана: паглядзіце, што і чаму")
-                                  : tr("Файлы, якія не з'яўляюцца вынікамі тэста (спісы класаў, "
+                                  : tr("Файлы, якія не з’яўляюцца вынікамі тэста (спісы класаў, "
                                        "малюнкі): паглядзіце, што і чаму"));
     skipsButton_->setStyleSheet(lost ? QStringLiteral("QPushButton { color: #8a2a1e; "
                                                       "font-weight: bold; }")

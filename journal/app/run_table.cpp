@@ -193,7 +193,7 @@ QVariant TRunTable::headerData(int section, Qt::Orientation orientation, int rol
             case Mark:
                 return tr("Адзнака");
             case Computer:
-                return tr("Камп'ютар");
+                return tr("Камп’ютар");
         }
     }
     if (role == Qt::ToolTipRole) {
@@ -203,7 +203,7 @@ QVariant TRunTable::headerData(int section, Qt::Orientation orientation, int rol
             case Seconds:
                 return tr("Секунды, патрачаныя з %1 дадзеных").arg(kJournalAllowance);
             case Computer:
-                return tr("Камп'ютар, на якім ішла праца (назва часопіса вынікаў)");
+                return tr("Камп’ютар, на якім ішла праца (назва часопіса вынікаў)");
         }
     }
     return {};
