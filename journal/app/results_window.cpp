@@ -321,9 +321,9 @@ QWidget* TResultsWindow::BuildStatistics() {
         auto* splitter = new QSplitter(Qt::Horizontal);
         splitter->addWidget(table);
         splitter->addWidget(chart);
-        splitter->setStretchFactor(0, 3);
-        splitter->setStretchFactor(1, 2);
-        splitter->setSizes({760, 580});
+        splitter->setStretchFactor(0, 1);
+        splitter->setStretchFactor(1, 1);
+        splitter->setSizes({700, 640});
         return splitter;
     };
     statisticsTabs_ = new QTabWidget;
