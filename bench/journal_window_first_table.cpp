@@ -1,0 +1,99 @@
+// The teacher's window from the program's start to the first paint of a filled class table,
+// over a folder such as bench_journal_reading builds (30 computers' logs of 1 000 runs each and
+// their 30 000 Protokol blocks), and the peak memory by then and after the window has settled.
+// Run it in a real window (under X or Xvfb) for the figure a teacher sees, or offscreen.
+//
+//   bench_journal_window FOLDER
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTableView>
+#include <QTextStream>
+#include <QTimer>
+
+#include "journal/app/results_window.h"
+
+namespace {
+
+double PeakMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// Seconds since the kernel started this process, exec and loading of the libraries included.
+double SinceProcessStart() {
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name in brackets; the start time is field 22.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double started = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return now.tv_sec + now.tv_nsec / 1e9 - started;
+}
+
+// Waits for the table's first paint with rows in it.
+class TFirstTable : public QObject {
+  public:
+    explicit TFirstTable(QTableView* table) : table_(table) {
+        table->viewport()->installEventFilter(this);
+    }
+    std::function<void()> painted;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && table_->model()->rowCount() > 0 && painted) {
+            // After this paint has been drawn.
+            QTimer::singleShot(0, this, painted);
+            painted = nullptr;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+  private:
+    QTableView* table_;
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QElapsedTimer clock;
+    clock.start();
+    QApplication application(argc, argv);
+    QTextStream out(stdout);
+    if (argc < 2) {
+        out << "usage: bench_journal_window FOLDER\n";
+        return 2;
+    }
+    TResultsWindow window;
+    window.show();
+    window.OpenFolder(QString::fromLocal8Bit(argv[1]));
+    TFirstTable first(window.findChild<QTableView*>(QStringLiteral("runs")));
+    QObject::connect(&window, &TResultsWindow::TableFilled, [&] {
+        if (!window.Journal().runs.isEmpty()) return;
+        out << "no runs in " << argv[1] << "; build the folder with bench_journal_reading FOLDER\n";
+        application.exit(1);
+    });
+    first.painted = [&] {
+        const double fromMain = clock.nsecsElapsed() / 1e9;
+        out << "platform " << QGuiApplication::platformName() << "; runs "
+            << window.Journal().runs.size() << ", skipped " << window.Journal().skips.size()
+            << "\n";
+        out << "start to the first filled table: " << SinceProcessStart()
+            << " s from the process's start, " << fromMain << " s from main() (goal 1.5 s)\n";
+        out << "peak memory then: " << PeakMiB() << " MiB (goal 300 MiB)\n";
+        // The window settled: charts drawn, nothing pending.
+        QTimer::singleShot(1500, &application, [&] {
+            out << "peak memory after 1.5 s more: " << PeakMiB() << " MiB\n";
+            application.quit();
+        });
+    };
+    return application.exec();
+}
