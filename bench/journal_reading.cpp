@@ -73,6 +73,7 @@ std::array<QList<TChain>, kTopicCount + 1> MakePool() {
 }
 
 bool MakeFolder(const QString& folder) {
+    if (!QDir().mkpath(folder)) return false;
     const auto pool = MakePool();
     std::mt19937 random(2026);
     const auto draw = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
