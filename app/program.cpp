@@ -33,6 +33,8 @@ int RunProgram(int argc, char* argv[], const std::function<void(TScreenFlow&)>& 
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Volmera"));
+    // The desktop (a Wayland dock, a task bar) finds the menu entry and its icon by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("volmera"));
     InstallFontSubstitutes();
 
     // The working directory at start-up holds the class lists and pictures and takes the files.

@@ -18,6 +18,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("volmera-results"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("volmera-results"));
     QApplication::setApplicationVersion(TResultsCommand::Version());
     QTextStream out(stdout), errors(stderr);
     const TCommandLine command = TResultsCommand::Parse(QApplication::arguments().mid(1));

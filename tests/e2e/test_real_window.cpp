@@ -23,6 +23,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/host_name.h"
+#include "title_frame.h"
 
 using namespace Qt::StringLiterals;
 
@@ -861,7 +862,7 @@ class TClassroom {
             QVERIFY(RunTool(display_, u"import"_s, {u"-window"_s, u"root"_s, path}).ok);
             const QImage shot = QImage(path).convertToFormat(QImage::Format_RGB32);
             QVERIFY(!shot.isNull());
-            fault = FrameFault(shot);
+            fault = TitleFrameFault(shot);
             if (fault.isEmpty()) {
                 QFile::remove(QStringLiteral(VOLMERA_E2E_SCREENS) + u'/' + shotName + u".png"_s);
                 QDir().mkpath(QStringLiteral(VOLMERA_E2E_SCREENS));
@@ -872,19 +873,6 @@ class TClassroom {
             Pause(37);
         }
         QFAIL(qPrintable(u"the title screen does not cover the display: "_s + fault));
-    }
-
-    static QString FrameFault(const QImage& shot) {
-        const int w = shot.width(), h = shot.height();
-        for (const int x : {w / 4, w / 2, 3 * w / 4}) {
-            for (int k = 1; k <= 51; ++k) {
-                if (shot.pixel(x, k) != shot.pixel(x, h - k) ||
-                    shot.pixel(k, h / 2) != shot.pixel(w - k, h / 2))
-                    return u"outline %1 differs at its edges near x %2"_s.arg(k).arg(x);
-            }
-            if (shot.pixel(x, 1) == shot.pixel(x, 25)) return u"no frame at the top"_s;
-        }
-        return {};
     }
 
     // The title window is the full-screen one, and the open question belongs to it: the window

@@ -28,6 +28,7 @@
 #include "screens/Unit1.h"
 #include "screens/fonts.h"
 #include "screens/questions.h"
+#include "title_frame.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -142,22 +143,10 @@ void KeepPlatformWords(QtMsgType type, const QMessageLogContext& context, const 
     if (passOn != nullptr) passOn(type, context, text);
 }
 
-// The frame runs along all four edges: outline k lies at row k from the top and at row H - k
-// from the bottom (column k and W - k at the sides), so the edges of the output mirror each other
-// for the frame's width, and the outlines differ. The shell's panel across the top breaks that.
 QString FrameFault(const QImage& shot) {
     if (shot.size() != kOutput)
         return u"the screenshot is %1 x %2"_s.arg(shot.width()).arg(shot.height());
-    const int w = shot.width(), h = shot.height();
-    for (const int x : {w / 4, w / 2, 3 * w / 4}) {
-        for (int k = 1; k <= 51; ++k) {
-            if (shot.pixel(x, k) != shot.pixel(x, h - k) ||
-                shot.pixel(k, h / 2) != shot.pixel(w - k, h / 2))
-                return u"outline %1 differs at its edges near x %2"_s.arg(k).arg(x);
-        }
-        if (shot.pixel(x, 1) == shot.pixel(x, 25)) return u"no frame at the top"_s;
-    }
-    return {};
+    return TitleFrameFault(shot);
 }
 
 }  // namespace

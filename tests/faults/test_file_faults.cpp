@@ -18,6 +18,7 @@
 #include <cstdio>
 
 #include "rig/program_rig.h"
+#include "rig/plain_user.h"
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
 #include "screens/Unit1.h"
@@ -39,7 +40,6 @@ enum class TFault {
 enum class TTarget { ResultsLog, Protocol };
 
 // The user a root test run takes for the permission faults, which root would simply ignore.
-constexpr uid_t kNobody = 65534;
 // Bytes a fault leaves in place; foreign ones end inside a line, on purpose.
 const QByteArray kOldLines("\xD1\xF2\xE0\xF0\xFB 1\r\nold 2\r\n");
 const QByteArray kForeign("\xFF\xFE\x00\x1A foreign, no line end", 25);
@@ -228,39 +228,6 @@ class TStandardError {
     QTemporaryFile file_;
     int saved_ = -1;
 };
-
-// Root runs the permission rows in a copy of this program as the plain user, in a directory
-// that user can enter (the build tree may not be one), and takes over its verdict.
-void RunRowAsPlainUser() {
-    QTemporaryDir place(QDir::tempPath() + u"/volmera-faults-XXXXXX"_s);
-    QVERIFY(place.isValid());
-    QVERIFY(::chmod(QFile::encodeName(place.path()).constData(), 0755) == 0);
-    const QString copy = place.filePath(u"test_file_faults"_s);
-    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
-    QVERIFY(::chmod(QFile::encodeName(copy).constData(), 0755) == 0);
-    const QString home = place.filePath(u"home"_s);
-    QVERIFY(QDir().mkdir(home));
-    QVERIFY(::chown(QFile::encodeName(home).constData(), kNobody, kNobody) == 0);
-
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"HOME"_s, home);
-    environment.insert(u"TMPDIR"_s, home);
-    environment.remove(u"XDG_RUNTIME_DIR"_s);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setWorkingDirectory(home);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const QString id = QString::number(kNobody);
-    child.start(u"setpriv"_s, {u"--reuid="_s + id, u"--regid="_s + id, u"--clear-groups"_s, copy,
-                               QString::fromLatin1(QTest::currentTestFunction()) + u':' +
-                                   QString::fromLatin1(QTest::currentDataTag())});
-    QVERIFY2(child.waitForStarted(), "setpriv did not start");
-    QVERIFY(child.waitForFinished(120'000));
-    const QByteArray output = child.readAll();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             output.constData());
-    QVERIFY2(output.contains("Totals: 3 passed, 0 failed"), output.constData());
-}
 
 }  // namespace
 

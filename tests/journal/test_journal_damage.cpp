@@ -8,12 +8,12 @@
 
 #include "journal/lib/journal.h"
 #include "journal_fixture.h"
+#include "rig/plain_user.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-constexpr uid_t kNobody = 65534;
 
 enum class TDamage {
     TornLastLine,
@@ -154,36 +154,6 @@ bool Damage(const QString& folder, TDamage damage, const TLesson& lesson) {
             return QFile::link(folder + u"/gone"_s, folder + u"/KLAS-6"_s);
     }
     return false;
-}
-
-// Root reads every file; the unreadable row runs in a copy of this program as a plain user.
-void RunRowAsPlainUser() {
-    QTemporaryDir place(QDir::tempPath() + u"/volmera-journal-XXXXXX"_s);
-    QVERIFY(place.isValid());
-    QVERIFY(::chmod(QFile::encodeName(place.path()).constData(), 0755) == 0);
-    const QString copy = place.filePath(u"test_journal_damage"_s);
-    QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
-    QVERIFY(::chmod(QFile::encodeName(copy).constData(), 0755) == 0);
-    const QString home = place.filePath(u"home"_s);
-    QVERIFY(QDir().mkdir(home));
-    QVERIFY(::chown(QFile::encodeName(home).constData(), kNobody, kNobody) == 0);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"HOME"_s, home);
-    environment.insert(u"TMPDIR"_s, home);
-    QProcess child;
-    child.setProcessEnvironment(environment);
-    child.setWorkingDirectory(home);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    const QString id = QString::number(kNobody);
-    child.start(u"setpriv"_s, {u"--reuid="_s + id, u"--regid="_s + id, u"--clear-groups"_s, copy,
-                               QString::fromLatin1(QTest::currentTestFunction()) + u':' +
-                                   QString::fromLatin1(QTest::currentDataTag())});
-    QVERIFY2(child.waitForStarted(), "setpriv did not start");
-    QVERIFY(child.waitForFinished(60'000));
-    const QByteArray output = child.readAll();
-    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-             output.constData());
-    QVERIFY2(output.contains("Totals: 3 passed, 0 failed"), output.constData());
 }
 
 QString Described(const QList<TJournalSkip>& skips) {
