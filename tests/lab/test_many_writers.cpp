@@ -35,8 +35,9 @@ constexpr int kScale = 3;
 constexpr int kScale = 1;
 #endif
 constexpr int kWatchdogMs = 300'000;
-// A lock held this long by one holder is taken over; far longer than any append here.
-constexpr int kStaleMs = 1500;
+// A lock held this long by one holder is taken over; far longer than any append here, also in
+// the sanitizer build on a loaded machine, where one fsync has been seen to take over a second.
+constexpr int kStaleMs = 3000;
 constexpr int kFullAt = 1 << 20;
 
 enum class TDisturbance {
