@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/fakes.h"
 #include "journal/lib/statistics.h"
 #include "journal_fixture.h"
 #include "platform/number_text.h"
@@ -42,30 +41,17 @@ using TChain = QList<TPooledTask>;
 
 // Chains of tasks as the generators make them, to draw the runs' tasks from.
 std::array<QList<TChain>, kTopicCount + 1> MakePool() {
-    const TTaskBank bank = BuildTaskBank();
     std::array<QList<TChain>, kTopicCount + 1> pool;
-    FakeScreen screen;
     for (int topic = 1; topic <= kTopicCount; ++topic) {
         for (unsigned seed = 0; seed < kChainsPerTopic; ++seed) {
-            SeededRandom random(seed * 97 + topic);
-            TTestRun run;
-            TTaskSheet sheet;
-            TTaskContext context{run, sheet, random, screen};
             TChain chain;
-            int level = 0;
-            for (int step = 0; step <= kMaxLevel; ++step) {
-                const TTaskGenerator generator = bank.Find(topic, level);
-                if (generator == nullptr) break;
-                run.level = 0;
-                generator(context);
+            WalkChain(topic, seed * 97 + topic, [&](const TTaskSheet& sheet) {
                 const bool number =
                     sheet.answerKind == ansNumber || sheet.answerKind == ansTwoNumbers;
                 chain.append({sheet.taskText,
                               number ? FormatGeneral(sheet.correctValue) : sheet.options[1],
                               sheet.taskPoints});
-                level = run.level;
-                if (level == 0) break;
-            }
+            });
             pool[topic].append(chain);
         }
     }

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 #include "engine/fakes.h"
 #include "engine/grading.h"
@@ -76,25 +77,32 @@ inline QStringList BlockLines(const TFixtureRun& run, const QList<TFixtureTask>&
     return lines;
 }
 
-// The texts of one topic's chain of tasks, as the generators make them from one seed.
-inline QStringList ChainTexts(int topic, unsigned seed) {
+// One topic's chain of tasks as the generators make them from one seed: the first task and each
+// follow-up the last one names, every sheet handed to onTask as it is made.
+template <class OnTask>
+void WalkChain(int topic, unsigned seed, OnTask onTask) {
     static const TTaskBank bank = BuildTaskBank();
     FakeScreen screen;
     SeededRandom random(seed);
     TTestRun run;
     TTaskSheet sheet;
     TTaskContext context{run, sheet, random, screen};
-    QStringList texts;
     int level = 0;
     for (int step = 0; step <= kMaxLevel; ++step) {
         const TTaskGenerator generator = bank.Find(topic, level);
         if (generator == nullptr) break;
         run.level = 0;
         generator(context);
-        texts << sheet.taskText;
+        onTask(std::as_const(sheet));
         level = run.level;
         if (level == 0) break;
     }
+}
+
+// The texts of one topic's chain of tasks, as the generators make them from one seed.
+inline QStringList ChainTexts(int topic, unsigned seed) {
+    QStringList texts;
+    WalkChain(topic, seed, [&](const TTaskSheet& sheet) { texts << sheet.taskText; });
     return texts;
 }
 
