@@ -33,7 +33,8 @@ QByteArrayView WithoutBom(QByteArrayView bytes) {
 }
 
 // A UTF-16 list, by its byte order mark: its code units, read pair by pair after the mark; an
-// odd last byte stands for one unit U+FFFD.
+// odd last byte stands for one unit U+FFFD, and so does a surrogate whose other half does not
+// follow it in the file (a CR between the halves parts them, though the line rules drop the CR).
 bool IsUtf16(QByteArrayView bytes) {
     return bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
 }
@@ -47,23 +48,23 @@ QList<char16_t> Utf16Units(QByteArrayView bytes) {
         units.append(little ? char16_t(first | second << 8) : char16_t(first << 8 | second));
     }
     if (bytes.size() % 2 != 0) units.append(u'\uFFFD');
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        if (QChar::isHighSurrogate(units[i]) && i + 1 < units.size() &&
+            QChar::isLowSurrogate(units[i + 1])) {
+            ++i;
+        } else if (QChar::isSurrogate(units[i])) {
+            units[i] = u'\uFFFD';
+        }
+    }
     return units;
 }
 
-// The line rules on code units, as LinesByteByByte does on bytes; a surrogate without its other
-// half stands for U+FFFD.
+// The line rules on code units, as LinesByteByByte does on bytes.
 QStringList LinesUnitByUnit(const QList<char16_t>& units) {
     QStringList lines;
     QString line;
     bool atLineStart = true;
     const auto endLine = [&] {
-        for (qsizetype i = 0; i < line.size(); ++i) {
-            if (line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate()) {
-                ++i;
-            } else if (line[i].isSurrogate()) {
-                line[i] = QChar::ReplacementCharacter;
-            }
-        }
         lines.append(line);
         line.clear();
     };
