@@ -173,14 +173,17 @@ int main(int argc, char* argv[]) {
     long waitMs = 0;
     if (append && !ParseWait(argv[3], waitMs)) return Say("bad waiting time", kRefused);
 
-    // The folder is the one it was started in, held from here on: every name below is looked up
-    // in it, however its path changes meanwhile.
-    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0 || ::fchdir(folder) != 0) return Say("cannot open the working folder", kFailed);
-    // Where the caller may write anyway, nothing needs more rights than the caller's own, and
-    // none are used: the folder's names are the caller's to change.
-    if (Elevated() && ::faccessat(folder, ".", W_OK, 0) == 0 && !DropRights())
+    // The folder is the one it was started in, the current directory, which nobody but this
+    // process can change: every name below is looked up in it, however its path changes. Where
+    // the caller may write it anyway, nothing needs more rights than the caller's own, and none
+    // are used: the folder's names are the caller's to change. (The check goes by the caller's
+    // own ids.)
+    if (Elevated() && ::faccessat(AT_FDCWD, ".", W_OK, 0) == 0 && !DropRights())
         return Say("cannot give up its rights", kFailed);
+    const int folder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct stat info {};
+    if (folder < 0 || ::fstat(folder, &info) != 0 || !S_ISDIR(info.st_mode))
+        return Say("cannot open the working folder", kFailed);
 
     QByteArray block;
     if (append) {
