@@ -78,8 +78,10 @@ void StartClean() {
         }
     }
     // No descriptor of the caller's is kept: none reaches a file, and none a program it starts.
-    const long most = ::sysconf(_SC_OPEN_MAX);
-    for (long fd = 3; fd < (most > 0 ? most : 1024) && fd < 65536; ++fd) ::close(int(fd));
+    if (::close_range(3, ~0U, 0) != 0) {
+        const long most = ::sysconf(_SC_OPEN_MAX);
+        for (long fd = 3; fd < (most > 0 ? most : 1024) && fd < 65536; ++fd) ::close(int(fd));
+    }
 }
 
 bool Elevated() {
