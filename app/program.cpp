@@ -4,9 +4,11 @@
 #include <QDir>
 #include <QScreen>
 #include <cstdio>
+#include <memory>
 
 #include "app/program_end.h"
 #include "app/screen_flow.h"
+#include "platform/helper_append.h"
 #include "screens/fonts.h"
 #include "tasks/generators.h"
 
@@ -42,10 +44,24 @@ int RunProgram(int argc, char* argv[], const std::function<void(TScreenFlow&)>& 
     ClockRandomSource random;
     SystemClock clock;
     SystemHostInfo host;
-    FileAppender files(workDir);
+    // Installed, the results go in through the results helper, so that a pupil's account, which
+    // may not write the working folder, can still add its run; elsewhere (a folder of one's own,
+    // the tests, Windows) the program appends itself.
+    const QString helper = HelperAppender::InstalledHelper(QCoreApplication::applicationDirPath());
+    std::unique_ptr<TextAppender> appender;
     // A block that a killed program left half-written in the results log or "Protokol" is
     // finished before anything new is written after it.
-    files.FinishUnfinished();
+    if (!helper.isEmpty()) {
+        auto through =
+            std::make_unique<HelperAppender>(workDir, helper, LogFileNameFor(host.NetworkName()));
+        through->FinishUnfinished();
+        appender = std::move(through);
+    } else {
+        auto direct = std::make_unique<FileAppender>(workDir);
+        direct->FinishUnfinished();
+        appender = std::move(direct);
+    }
+    TextAppender& files = *appender;
     const TPlatform platform{random, clock, host, files};
     const TTaskBank bank = BuildTaskBank();
 

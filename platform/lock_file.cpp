@@ -44,7 +44,7 @@ TLockFile& TLockFile::operator=(TLockFile&& other) noexcept {
 
 #ifdef _WIN32
 
-bool TLockFile::Open(const std::filesystem::path& path, bool create) {
+bool TLockFile::Open(const std::filesystem::path& path, bool create, bool /*plainOnly*/) {
     Close();
     // Hidden, as on the other systems its leading dot makes it; shared for reading, writing and
     // deleting, so that another writer can read its record and rename a stale one away.
@@ -184,9 +184,32 @@ std::uint64_t CurrentProcessId() {
 
 #else
 
-bool TLockFile::Open(const std::filesystem::path& path, bool create) {
+int OpenPlainFile(const std::filesystem::path& path, int flags, unsigned mode) {
+    const int fd = ::open(path.c_str(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd < 0) return -1;
+    struct stat info {};
+    int fault = 0;
+    if (::fstat(fd, &info) != 0)
+        fault = errno;
+    else if (!S_ISREG(info.st_mode))
+        fault = EINVAL;
+    else if (info.st_nlink != 1)
+        fault = EMLINK;
+    // Reads and writes of a plain file never wait anyway; the flag was for the open alone.
+    else if (!(flags & O_NONBLOCK) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        fault = errno;
+    if (fault == 0) return fd;
+    ::close(fd);
+    errno = fault;
+    return -1;
+}
+
+bool TLockFile::Open(const std::filesystem::path& path, bool create, bool plainOnly) {
     Close();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
+    // Made for a program with more rights, a lock file is none of other accounts' business: one
+    // that could open it could hold a lock on it and keep every writer waiting.
+    const int fd = plainOnly ? OpenPlainFile(path, flags, 0660) : ::open(path.c_str(), flags, 0666);
     if (fd < 0) return false;
     fd_ = fd;
     return true;

@@ -35,8 +35,9 @@ class TLockFile {
     TLockFile& operator=(TLockFile&& other) noexcept;
 
     // Opens the file for reading and writing, creating it when it is missing (unless `create` is
-    // false); other writers may open, rename and remove it meanwhile.
-    bool Open(const std::filesystem::path& path, bool create = true);
+    // false); other writers may open, rename and remove it meanwhile. With `plainOnly` the name
+    // must stand for a plain file of one name (see OpenPlainFile).
+    bool Open(const std::filesystem::path& path, bool create = true, bool plainOnly = false);
     bool IsOpen() const;
     void Close();
 
@@ -72,6 +73,15 @@ bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& 
 // Gives the file `existing` the second name `added`, which must not exist yet.
 bool LinkFile(const std::filesystem::path& existing, const std::filesystem::path& added);
 bool RemoveFile(const std::filesystem::path& path);
+
+#ifndef _WIN32
+// Opens the name as a plain file and nothing else, for a program with more rights than the one
+// who chose the folder: a symbolic link is not followed, a FIFO or device does not block the open
+// and is refused, and a file with a second name (a hard link from elsewhere) is refused too.
+// `flags` as for open(2); the descriptor, or -1 with errno set (ELOOP, EMLINK, EINVAL for
+// something other than a plain file).
+int OpenPlainFile(const std::filesystem::path& path, int flags, unsigned mode = 0666);
+#endif
 
 // This process, as the owner record of a lock names it.
 std::uint64_t CurrentProcessId();

@@ -17,6 +17,7 @@
 #ifdef _WIN32
 #include <io.h>
 #else
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -91,15 +92,6 @@ bool EndsInsideLine(QFile& file, qint64 size) {
     return last.size() == 1 && last != "\n";
 }
 
-QByteArray EncodeBlock(const QStringList& lines) {
-    QByteArray block;
-    for (const QString& line : lines) {
-        block += EncodeCp1251(line);
-        block += "\r\n";
-    }
-    return block;
-}
-
 // An append under way: the file's size before it, the block's length, then the block. A journal
 // shorter than it says was cut before the append itself began.
 struct TJournal {
@@ -171,13 +163,42 @@ std::string ReadRecord(const TLockFile& lock) {
     return RecordOf(bytes);
 }
 
+#ifndef _WIN32
+int OpenFlags(QIODevice::OpenMode mode) {
+    int flags = mode.testFlag(QIODevice::ReadWrite)   ? O_RDWR
+                : mode.testFlag(QIODevice::WriteOnly) ? O_WRONLY
+                                                      : O_RDONLY;
+    if (mode.testFlag(QIODevice::Append)) flags |= O_APPEND;
+    if (mode.testFlag(QIODevice::WriteOnly) && !mode.testFlag(QIODevice::ExistingOnly))
+        flags |= O_CREAT;
+    return flags;
+}
+#endif
+
+// Opens `path` as QFile would, or, with `plainOnly`, as a plain file of one name only.
+bool OpenPath(QFile& file, const QString& path, QIODevice::OpenMode mode, bool plainOnly) {
+#ifndef _WIN32
+    if (plainOnly) {
+        const int fd = OpenPlainFile(FsPath(path), OpenFlags(mode));
+        return fd >= 0 &&
+               file.open(fd, mode & ~QIODevice::ExistingOnly, QFileDevice::AutoCloseHandle);
+    }
+#else
+    Q_UNUSED(plainOnly)
+#endif
+    file.setFileName(path);
+    return file.open(mode);
+}
+
 // An append that was killed before it ended: the bytes that reached the file are the block's
 // first bytes, and the rest goes after them. When anything else stands there, nothing is added,
 // so a block is never written twice. False when the rest could not be written.
-bool FinishBlock(const QString& path, const TJournal& journal) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly))
-        return !QFileInfo::exists(path);
+bool FinishBlock(const QString& path, const TJournal& journal, bool plainOnly) {
+    QFile file;
+    if (!OpenPath(file, path,
+                  QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly,
+                  plainOnly))
+        return !QFileInfo::exists(path) && !(plainOnly && QFileInfo(path).isSymLink());
     const qint64 size = file.size();
     const qint64 arrived = std::min<qint64>(size - journal.sizeBefore, journal.block.size());
     if (arrived < 0 || arrived == journal.block.size()) return true;
@@ -215,8 +236,17 @@ struct FileAppender::THold {
     bool journalHere = false;
 };
 
-FileAppender::FileAppender(QString directory, TAppendTimings timings)
-    : directory_(std::move(directory)), timings_(timings) {
+QByteArray EncodeLines(const QStringList& lines) {
+    QByteArray block;
+    for (const QString& line : lines) {
+        block += EncodeCp1251(line);
+        block += "\r\n";
+    }
+    return block;
+}
+
+FileAppender::FileAppender(QString directory, TAppendTimings timings, bool plainFilesOnly)
+    : directory_(std::move(directory)), timings_(timings), plainOnly_(plainFilesOnly) {
     QString host = QSysInfo::machineHostName().left(64);
     for (QChar& c : host) {
         if (c.isSpace() || c.unicode() < 0x20) c = u'_';
@@ -242,6 +272,10 @@ std::filesystem::path FileAppender::FsPathOf(const QString& fileName) const {
     return FsPath(PathOf(fileName));
 }
 
+bool FileAppender::OpenFile(QFile& file, const QString& fileName, int flags) const {
+    return OpenPath(file, PathOf(fileName), QIODevice::OpenMode(flags), plainOnly_);
+}
+
 std::string FileAppender::NextRecord() {
     return ownerPrefix_ + '-' + std::to_string(++holds_) + '\n';
 }
@@ -255,7 +289,14 @@ std::unique_ptr<FileAppender::THold> FileAppender::Acquire(const QString& fileNa
     int renamed = 0;
     for (;;) {
         auto hold = std::make_unique<THold>();
-        if (!hold->lock.Open(lockPath)) return AcquireOnFileItself(fileName, deadline);
+        if (!hold->lock.Open(lockPath, true, plainOnly_)) {
+            // A lock file briefly of two names is one being given back its name by a writer
+            // that took over a stale lock; anything else that is no plain file stays refused.
+            if (!plainOnly_ || errno != EMLINK) return AcquireOnFileItself(fileName, deadline);
+            if (SteadyClock::now() >= deadline) return nullptr;
+            Pause(pause, deadline);
+            continue;
+        }
         const TLockTry tried = hold->lock.TryLock();
         if (tried != TLockTry::Busy) {
             hold->locked = tried == TLockTry::Taken;
@@ -290,7 +331,7 @@ std::unique_ptr<FileAppender::THold> FileAppender::Acquire(const QString& fileNa
 std::unique_ptr<FileAppender::THold> FileAppender::AcquireOnFileItself(
     const QString& fileName, SteadyClock::time_point deadline) {
     auto hold = std::make_unique<THold>();
-    if (!hold->lock.Open(FsPathOf(fileName), false)) return hold;
+    if (!hold->lock.Open(FsPathOf(fileName), false, plainOnly_)) return hold;
     auto pause = 1ms;
     for (;;) {
         const TLockTry tried = hold->lock.TryLock();
@@ -330,7 +371,7 @@ void FileAppender::Retire(const std::filesystem::path& lockPath, const TWatch& s
         (u'.' + HexToken(QRandomGenerator::system()->generate64()) + kRetiredSuffix).toStdString();
     if (!RenameFile(lockPath, retired)) return;
     TLockFile moved;
-    const bool read = moved.Open(retired, false);
+    const bool read = moved.Open(retired, false, plainOnly_);
     const bool stale =
         read && moved.Identity() == seen.identity && ReadRecord(moved) == seen.record;
     moved.Close();
@@ -351,14 +392,14 @@ void FileAppender::FinishRetired(const QString& fileName, const THold& hold) {
         const std::filesystem::path path = FsPathOf(name);
         if (IdentityOfPath(path) == hold.identity) continue;
         TLockFile retired;
-        if (!retired.Open(path, false)) continue;
+        if (!retired.Open(path, false, plainOnly_)) continue;
         std::string bytes;
         retired.ReadStart(bytes, kLockFileLimit);
         retired.Close();
         const std::string record = RecordOf(bytes);
         TJournal journal;
         if (ParseJournal(std::string_view(bytes).substr(record.size()), journal) &&
-            !FinishBlock(PathOf(fileName), journal))
+            !FinishBlock(PathOf(fileName), journal, plainOnly_))
             continue;
         RemoveFile(path);
     }
@@ -374,7 +415,7 @@ void FileAppender::RecoverUnder(THold& hold, const QString& fileName) {
     if (record.empty()) FinishRetired(fileName, hold);
     TJournal journal;
     const bool cut = ParseJournal(std::string_view(bytes).substr(record.size()), journal);
-    const bool finished = !cut || FinishBlock(PathOf(fileName), journal);
+    const bool finished = !cut || FinishBlock(PathOf(fileName), journal, plainOnly_);
 
     const std::string mine = NextRecord();
     hold.journalAt = mine.size();
@@ -388,10 +429,11 @@ void FileAppender::RecoverUnder(THold& hold, const QString& fileName) {
 // write, and the block waits for the next try.
 std::optional<TAppendResult> FileAppender::WriteBlock(THold& hold, const QString& fileName,
                                                       const QByteArray& bytes) {
-    QFile file(PathOf(fileName));
+    QFile file;
     // A file that can be written but not read is appended to as it is.
-    const bool readable = file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
-    if (!readable && !file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+    const bool readable = OpenFile(file, fileName, QIODevice::ReadWrite | QIODevice::Unbuffered);
+    if (!readable &&
+        !OpenFile(file, fileName, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return TAppendResult::Failed;
     // A device in place of the file (/dev/full) has no end to look at.
     const bool regular = !file.isSequential();
@@ -454,9 +496,13 @@ std::vector<std::pair<std::uint64_t, TAppendResult>> FileAppender::WriteWaiting(
 }
 
 TAppendResult FileAppender::AppendLines(const QString& fileName, const QStringList& lines) {
-    if (lines.isEmpty()) return TAppendResult::Written;
+    return AppendBlock(fileName, EncodeLines(lines));
+}
+
+TAppendResult FileAppender::AppendBlock(const QString& fileName, QByteArray bytes) {
+    if (bytes.isEmpty()) return TAppendResult::Written;
     const std::uint64_t id = ++nextId_;
-    pending_.push_back({fileName, EncodeBlock(lines), id});
+    pending_.push_back({fileName, std::move(bytes), id});
     for (const auto& [written, result] :
          WriteWaiting(fileName, SteadyClock::now() + timings_.waitInAppend)) {
         if (written == id) return result;
@@ -495,12 +541,13 @@ void FileAppender::ScheduleRetry() {
 bool FileAppender::CanAppend(const QString& fileName) {
     const QString path = PathOf(fileName);
     const QFileInfo info(path);
-    if (info.exists()) {
+    if (info.exists() || (plainOnly_ && info.isSymLink())) {
         // A folder or a device in the file's place keeps nothing.
         if (!info.isFile()) return false;
         // Opened for appending and closed again: the file does not change.
-        QFile file(path);
-        return file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly);
+        QFile file;
+        return OpenFile(file, fileName,
+                        QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly);
     }
     // A new file must be made: a hidden probe, made and removed at once, shows whether the
     // folder takes one.
@@ -508,7 +555,7 @@ bool FileAppender::CanAppend(const QString& fileName) {
     return probe.open();
 }
 
-void FileAppender::FinishUnfinished() {
+void FileAppender::FinishUnfinished(const QStringList& only) {
     const QStringList names =
         QDir(directory_).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QStringList files;
@@ -529,6 +576,7 @@ void FileAppender::FinishUnfinished() {
             fileName = name.sliced(1, name.size() - 1 - kOldJournalSuffix.size());
             oldJournals.append(fileName);
         }
+        if (!only.isEmpty() && !only.contains(fileName)) continue;
         if (!fileName.isEmpty() && !files.contains(fileName)) files.append(fileName);
     }
     for (const QString& fileName : files) {
@@ -538,12 +586,12 @@ void FileAppender::FinishUnfinished() {
         FinishRetired(fileName, *hold);
         if (!oldJournals.contains(fileName)) continue;
         const QString journalPath = PathOf(u'.' + fileName + kOldJournalSuffix);
-        QFile journalFile(journalPath);
-        if (!journalFile.open(QIODevice::ReadOnly)) continue;
+        QFile journalFile;
+        if (!OpenPath(journalFile, journalPath, QIODevice::ReadOnly, plainOnly_)) continue;
         const QByteArray bytes = journalFile.readAll();
         journalFile.close();
         TJournal journal;
-        if (!ParseOldJournal(bytes, journal) || FinishBlock(PathOf(fileName), journal))
+        if (!ParseOldJournal(bytes, journal) || FinishBlock(PathOf(fileName), journal, plainOnly_))
             QFile::remove(journalPath);
     }
 }

@@ -16,6 +16,7 @@
 
 #include "platform/lock_file.h"
 
+class QFile;
 class QTimer;
 
 // What became of an append.
@@ -51,6 +52,9 @@ struct TAppendTimings {
     std::chrono::milliseconds staleAfter{15'000};
 };
 
+// Lines as the files keep them: Windows-1251, each ended by CR LF.
+QByteArray EncodeLines(const QStringList& lines);
+
 // The real files, shared by any number of writers on any number of computers, through a file
 // server too. Every step that looks at or changes a file's end is taken under an exclusive lock
 // on a hidden lock file beside it (".NAME.lock"), a record lock that the file server keeps for
@@ -63,7 +67,11 @@ struct TAppendTimings {
 // Nothing is ever truncated below its size before an append.
 class FileAppender final : public TextAppender {
   public:
-    explicit FileAppender(QString directory, TAppendTimings timings = {});
+    // With `plainFilesOnly` every file it opens must be a plain file under that very name, of one
+    // name only: no symbolic link, no hard link, no FIFO or device. For a program with more
+    // rights than whoever chose the folder.
+    explicit FileAppender(QString directory, TAppendTimings timings = {},
+                          bool plainFilesOnly = false);
     ~FileAppender() override;
     FileAppender(const FileAppender&) = delete;
     FileAppender& operator=(const FileAppender&) = delete;
@@ -72,13 +80,18 @@ class FileAppender final : public TextAppender {
     bool CanAppend(const QString& fileName) override;
     bool FinishPending() override;
 
+    // Appends bytes already in the files' form (whole lines, each ended by CR LF).
+    TAppendResult AppendBlock(const QString& fileName, QByteArray bytes);
+    // Forgets every block that waits: for a caller that hands them on to be tried again.
+    void DropPending() { pending_.clear(); }
+
     // Writes what waits, waiting for other writers at most `wait`; true when nothing waits.
     bool WritePending(std::chrono::milliseconds wait);
     bool HasPending() const { return !pending_.empty(); }
 
     // Finishes every block that a killed writer left cut in the directory (at start-up). A file
-    // another writer holds now is left to it.
-    void FinishUnfinished();
+    // another writer holds now is left to it. Given `only`, the files of those names alone.
+    void FinishUnfinished(const QStringList& only = {});
 
     static QString LockName(const QString& fileName);
 
@@ -116,8 +129,12 @@ class FileAppender final : public TextAppender {
     QString PathOf(const QString& fileName) const;
     std::filesystem::path FsPathOf(const QString& fileName) const;
 
+    // Opens the named file of the folder, as a plain file only when so made.
+    bool OpenFile(QFile& file, const QString& fileName, int flags) const;
+
     QString directory_;
     TAppendTimings timings_;
+    bool plainOnly_ = false;
     std::deque<TBlock> pending_;
     std::uint64_t nextId_ = 0;
     QHash<QString, TWatch> watches_;

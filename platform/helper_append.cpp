@@ -1,0 +1,163 @@
+#include "platform/helper_append.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <algorithm>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The helper's answers (see helper/main.cpp).
+constexpr int kWritten = 0;
+constexpr int kBusy = 75;
+
+// How long a question that changes nothing (can a line go in? finish what was cut) may take.
+constexpr int kQuestionMs = 5000;
+
+int Ms(std::chrono::milliseconds duration) {
+    return int(std::max<std::chrono::milliseconds::rep>(duration.count(), 0));
+}
+
+}  // namespace
+
+HelperAppender::HelperAppender(QString directory, QString helper, QString logName,
+                               TAppendTimings timings)
+    : directory_(std::move(directory)),
+      helper_(std::move(helper)),
+      logName_(std::move(logName)),
+      timings_(timings) {
+    queues_[0].kind = "protokol";
+    queues_[1].kind = "log";
+}
+
+HelperAppender::~HelperAppender() {
+    if (HasPending()) FinishPending();
+}
+
+QString HelperAppender::InstalledHelper(const QString& programDir) {
+    const QFileInfo helper(QDir(programDir).filePath(u"../libexec/volmera/volmera-append"_s));
+    return helper.isFile() && helper.isExecutable() ? helper.canonicalFilePath() : QString();
+}
+
+HelperAppender::TQueue* HelperAppender::QueueOf(const QString& fileName) {
+    if (fileName == u"Protokol") return &queues_[0];
+    if (fileName == logName_) return &queues_[1];
+    return nullptr;
+}
+
+bool HelperAppender::HasPending() const {
+    return std::any_of(queues_.begin(), queues_.end(),
+                       [](const TQueue& q) { return !q.blocks.empty(); });
+}
+
+std::unique_ptr<QProcess> HelperAppender::Start(const QStringList& arguments,
+                                                const QByteArray& input) const {
+    auto process = std::make_unique<QProcess>();
+    process->setProgram(helper_);
+    process->setArguments(arguments);
+    process->setWorkingDirectory(directory_);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    // Its one line on what went wrong is for whoever watches the program's standard error.
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->start();
+    if (!process->waitForStarted()) return nullptr;
+    if (!input.isEmpty()) process->write(input);
+    process->closeWriteChannel();
+    return process;
+}
+
+TAppendResult HelperAppender::AppendLines(const QString& fileName, const QStringList& lines) {
+    TQueue* queue = QueueOf(fileName);
+    if (queue == nullptr) return TAppendResult::Failed;
+    QByteArray bytes = EncodeLines(lines);
+    if (bytes.isEmpty()) return TAppendResult::Written;
+    // Behind a block that waits already, as the blocks of one file go in in order.
+    if (!queue->blocks.empty()) {
+        queue->blocks.push_back(std::move(bytes));
+        return TAppendResult::Deferred;
+    }
+
+    // The budget covers the helper's start too: it waits for the lock half of it.
+    QElapsedTimer clock;
+    clock.start();
+    std::unique_ptr<QProcess> process = Start({u"append"_s, QString::fromLatin1(queue->kind),
+                                               QString::number(Ms(timings_.waitInAppend / 2))},
+                                              bytes);
+    if (!process) return TAppendResult::Failed;
+    queue->blocks.push_back(std::move(bytes));
+    if (!process->waitForFinished(std::max(1, Ms(timings_.waitInAppend) - int(clock.elapsed())))) {
+        // Still at work (a slow start, a slow disk): its answer comes to the event loop.
+        queue->running = std::move(process);
+        QObject::connect(queue->running.get(), &QProcess::finished, queue->running.get(),
+                         [this, queue] { Finished(*queue); });
+        return TAppendResult::Deferred;
+    }
+    const bool normal = process->exitStatus() == QProcess::NormalExit;
+    if (normal && process->exitCode() == kBusy) {
+        StartWaiting(*queue);
+        return TAppendResult::Deferred;
+    }
+    queue->blocks.pop_front();
+    return normal && process->exitCode() == kWritten ? TAppendResult::Written
+                                                     : TAppendResult::Failed;
+}
+
+// The first waiting block goes to one helper that waits for the file as long as a lock can be
+// held by a writer that is gone.
+void HelperAppender::StartWaiting(TQueue& queue) {
+    while (!queue.blocks.empty()) {
+        queue.running = Start({u"append"_s, QString::fromLatin1(queue.kind),
+                               QString::number(Ms(timings_.staleAfter * 2 + 1s))},
+                              queue.blocks.front());
+        if (queue.running) {
+            QObject::connect(queue.running.get(), &QProcess::finished, queue.running.get(),
+                             [this, q = &queue] { Finished(*q); });
+            return;
+        }
+        // No helper to be had: the block is lost, and the next one is tried.
+        queue.blocks.pop_front();
+    }
+}
+
+void HelperAppender::Finished(TQueue& queue) {
+    QProcess* done = queue.running.release();
+    const bool normal = done->exitStatus() == QProcess::NormalExit;
+    // Busy still: the same block is tried again. Written or failed: the next one's turn.
+    if (!normal || done->exitCode() != kBusy) queue.blocks.pop_front();
+    // Its own signal is under way: it goes once that is over.
+    done->deleteLater();
+    StartWaiting(queue);
+}
+
+bool HelperAppender::FinishPending() {
+    // Long enough for the helper to take over a lock left by a writer that is gone.
+    const auto bound = timings_.staleAfter * 2 + 5s;
+    QElapsedTimer clock;
+    clock.start();
+    for (TQueue& queue : queues_) {
+        if (!queue.blocks.empty() && !queue.running) StartWaiting(queue);
+        while (queue.running) {
+            const int left = Ms(bound) - int(clock.elapsed());
+            if (left <= 0 || !queue.running->waitForFinished(left)) return false;
+        }
+    }
+    return !HasPending();
+}
+
+bool HelperAppender::CanAppend(const QString& fileName) {
+    const TQueue* queue = QueueOf(fileName);
+    if (queue == nullptr) return false;
+    const std::unique_ptr<QProcess> process =
+        Start({u"check"_s, QString::fromLatin1(queue->kind)}, {});
+    return process && process->waitForFinished(kQuestionMs) &&
+           process->exitStatus() == QProcess::NormalExit && process->exitCode() == kWritten;
+}
+
+void HelperAppender::FinishUnfinished() {
+    const std::unique_ptr<QProcess> process = Start({u"recover"_s}, {});
+    if (process) process->waitForFinished(kQuestionMs);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <chrono>
+#include <deque>
+#include <memory>
+
+#include "platform/text_append.h"
+
+// Appending through the results helper, where the installed program has one: the pupil's account
+// may read the working folder but not write it, and the helper, installed with the rights of the
+// package's account, adds the block for it. Only "Protokol" and the computer's results log can be
+// reached so. The program stays with the rights of whoever started it.
+//
+// An append starts the helper and waits for it within the grading budget. A block whose file is
+// held by another writer goes to one helper started in the background, which waits as long as
+// it must (also for a lock left by a writer that is gone); blocks of one file go in in order.
+class HelperAppender final : public TextAppender {
+  public:
+    // `helper` is the helper program, `logName` the results log's name as the program makes it.
+    HelperAppender(QString directory, QString helper, QString logName, TAppendTimings timings = {});
+    ~HelperAppender() override;
+    HelperAppender(const HelperAppender&) = delete;
+    HelperAppender& operator=(const HelperAppender&) = delete;
+
+    TAppendResult AppendLines(const QString& fileName, const QStringList& lines) override;
+    bool CanAppend(const QString& fileName) override;
+    bool FinishPending() override;
+
+    // Finishes what a killed writer left cut (at start-up).
+    void FinishUnfinished();
+    bool HasPending() const;
+
+    // The installed helper beside the program (<program dir>/../libexec/volmera/volmera-append),
+    // or nothing when there is none.
+    static QString InstalledHelper(const QString& programDir);
+
+  private:
+    // One of the two files: its blocks in order, the first of them with a helper at work on it.
+    struct TQueue {
+        const char* kind = "";
+        std::deque<QByteArray> blocks;
+        std::unique_ptr<QProcess> running;
+    };
+
+    TQueue* QueueOf(const QString& fileName);
+    std::unique_ptr<QProcess> Start(const QStringList& arguments, const QByteArray& input) const;
+    void StartWaiting(TQueue& queue);
+    void Finished(TQueue& queue);
+
+    QString directory_;
+    QString helper_;
+    QString logName_;
+    TAppendTimings timings_;
+    std::array<TQueue, 2> queues_;
+};

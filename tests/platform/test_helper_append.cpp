@@ -1,0 +1,176 @@
+// Appending through the results helper, as the installed program does: what is written, what
+// waits for another writer (and then goes in, in order), what fails and leaves the file as it was,
+// and what the title screen's question "can results be kept?" gets.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "platform/cp1251.h"
+#include "platform/helper_append.h"
+#include "platform/lock_file.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kProtocol = u"Protokol"_s;
+const QString kLog = u"KLAS-3"_s;
+
+QStringList Block(int n) {
+    return {QString(42, u'-'), u"Заданне %1. Адказ 5. Бал 1 з 3"_s.arg(n), u" "_s};
+}
+
+QByteArray Bytes(const QStringList& lines) {
+    return EncodeLines(lines);
+}
+
+QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("missing");
+}
+
+bool Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// A way of running the helper: as it is, or under a command that changes its lot.
+QString Wrapper(const QString& folder, const QString& name, const QString& prefix) {
+    const QString path = QDir(folder).filePath(name);
+    const QByteArray script =
+        "#!/bin/sh\nexec " + prefix.toUtf8() + " '" VOLMERA_APPEND "' \"$@\"\n";
+    if (!Write(path, script) || ::chmod(QFile::encodeName(path).constData(), 0755) != 0) return {};
+    return path;
+}
+
+enum class TSetting {
+    Free,           // nobody else writes
+    HeldAWhile,     // another writer holds the file a little while
+    HeldForGood,    // a writer that is gone holds it and never lets go
+    FileSizeLimit,  // the helper may not make the file any longer (a full disk)
+    Unwritable,     // the account may not write the folder, and there is no helper's right
+    Fifo,           // a FIFO stands in the file's place
+};
+
+}  // namespace
+
+class TestHelperAppend : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void blocks_go_in_wait_or_fail_data() {
+        QTest::addColumn<TSetting>("setting");
+        QTest::addColumn<TAppendResult>("first");  // the first append's result
+        QTest::addColumn<bool>("canAppend");       // the title screen's question, before
+        QTest::addColumn<bool>("finished");        // FinishPending's answer
+        QTest::addColumn<bool>("landed");          // both blocks in the file, in order
+        QTest::newRow("free") << TSetting::Free << TAppendResult::Written << true << true << true;
+        QTest::newRow("held a while by another writer")
+            << TSetting::HeldAWhile << TAppendResult::Deferred << true << true << true;
+        QTest::newRow("held for good by a writer that is gone")
+            << TSetting::HeldForGood << TAppendResult::Deferred << true << true << true;
+        QTest::newRow("the file may grow no more")
+            << TSetting::FileSizeLimit << TAppendResult::Failed << true << true << false;
+        QTest::newRow("a folder the account may not write")
+            << TSetting::Unwritable << TAppendResult::Failed << false << true << false;
+        QTest::newRow("a FIFO in the file's place")
+            << TSetting::Fifo << TAppendResult::Failed << false << true << false;
+    }
+
+    void blocks_go_in_wait_or_fail() {
+        QFETCH(TSetting, setting);
+        QFETCH(TAppendResult, first);
+        QFETCH(bool, canAppend);
+        QFETCH(bool, finished);
+        QFETCH(bool, landed);
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        QVERIFY(::chmod(QFile::encodeName(place.path()).constData(), 0755) == 0);
+        const QString folder = place.filePath(u"work"_s);
+        QVERIFY(QDir().mkdir(folder));
+        const QString protocol = QDir(folder).filePath(kProtocol);
+        const QByteArray before = "earlier\r\n";
+
+        QString helper = QStringLiteral(VOLMERA_APPEND);
+        if (setting == TSetting::FileSizeLimit)
+            helper = Wrapper(place.path(), u"limited"_s, u"prlimit --fsize=4"_s);
+        if (setting == TSetting::Unwritable) {
+            if (::geteuid() != 0) QSKIP("needs root to act as another account");
+            helper = Wrapper(place.path(), u"as-nobody"_s,
+                             u"setpriv --reuid=65534 --regid=65534 --clear-groups"_s);
+        }
+        QVERIFY(!helper.isEmpty());
+        if (setting == TSetting::Fifo)
+            QVERIFY(::mkfifo(QFile::encodeName(protocol).constData(), 0664) == 0);
+        else if (setting != TSetting::Unwritable)
+            QVERIFY(Write(protocol, before));
+
+        TLockFile other;
+        if (setting == TSetting::HeldAWhile || setting == TSetting::HeldForGood) {
+            QVERIFY(other.Open(
+                QFileInfo(QDir(folder).filePath(u".Protokol.lock"_s)).filesystemFilePath()));
+            QCOMPARE(other.TryLock(), TLockTry::Taken);
+        }
+
+        TAppendTimings timings;
+        timings.waitInAppend = 1000ms;
+        HelperAppender files(folder, helper, kLog, timings);
+        QCOMPARE(files.CanAppend(kProtocol), canAppend);
+        QCOMPARE(files.AppendLines(kProtocol, Block(1)), first);
+        // A block behind one that waits waits too, whatever the file's state.
+        const TAppendResult second = files.AppendLines(kProtocol, Block(2));
+        if (first == TAppendResult::Deferred) QCOMPARE(second, TAppendResult::Deferred);
+        if (setting == TSetting::HeldAWhile) other.Close();
+        QCOMPARE(files.FinishPending(), finished);
+        QVERIFY(!files.HasPending());
+
+        if (landed)
+            QCOMPARE(Read(protocol), before + Bytes(Block(1)) + Bytes(Block(2)));
+        else if (setting == TSetting::Unwritable)
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+        else if (setting != TSetting::Fifo)
+            QCOMPARE(Read(protocol), before);
+    }
+
+    // Only the two results files can be reached through the helper.
+    void another_name_fails() {
+        QTemporaryDir folder;
+        HelperAppender files(folder.path(), QStringLiteral(VOLMERA_APPEND), kLog);
+        QCOMPARE(files.AppendLines(u"8А.kl"_s, Block(1)), TAppendResult::Failed);
+        QVERIFY(!files.CanAppend(u"8А.kl"_s));
+        QVERIFY(!QFile::exists(folder.filePath(u"8А.kl"_s)));
+    }
+
+    // At start-up: a block that a killed writer left cut, with its journal in the lock file, is
+    // finished, so the next block does not glue on to it.
+    void start_up_finishes_a_cut_block() {
+        QTemporaryDir folder;
+        const QString protocol = folder.filePath(kProtocol);
+        const QByteArray earlier = Bytes(Block(0));
+        const QByteArray block = Bytes(Block(1));
+        QVERIFY(Write(protocol, earlier + block.left(20)));
+        QVERIFY(Write(folder.filePath(u".Protokol.lock"_s),
+                      "volmera-lock KLAS-3 1 00000000000000aa-1\nappend " +
+                          QByteArray::number(earlier.size()) + ' ' +
+                          QByteArray::number(block.size()) + '\n' + block));
+        TAppendTimings timings;
+        timings.waitInAppend = 1000ms;
+        HelperAppender files(folder.path(), QStringLiteral(VOLMERA_APPEND), kLog, timings);
+        files.FinishUnfinished();
+        QCOMPARE(files.AppendLines(kProtocol, Block(2)), TAppendResult::Written);
+        QCOMPARE(Read(protocol), earlier + block + Bytes(Block(2)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHelperAppend)
+#include "test_helper_append.moc"

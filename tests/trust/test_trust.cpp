@@ -1,0 +1,316 @@
+// Who may change the results, on a working folder set up as the installed package sets it up:
+// a pupil's account adds its run through the results helper and can change nothing by any other
+// way; the teacher (the package's group) can change everything; the helper appends nothing but
+// a block of the program's own shape to "Protokol" or the results log, and follows no link.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QSysInfo>
+#include <QtTest>
+#include <memory>
+
+#include "platform/cp1251.h"
+#include "platform/host_name.h"
+#include "rig/program_rig.h"
+#include "screens/Title_u.h"
+#include "screens/fonts.h"
+#include "screens/questions.h"
+#include "trust_folder.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace trust;
+
+namespace {
+
+const QString kClassList = u"9А.kl"_s;
+const QByteArray kBlock =
+    "------------------------------------------\r\n"
+    "Zadanne 1. Adkaz 5. Bal 1 z 3\r\n"
+    " \r\n";
+
+QString LogName() {
+    return LogFileNameFor(QSysInfo::machineHostName());
+}
+
+QByteArray LogLine(int grade) {
+    return EncodeCp1251(u"Іваноў Ілья (9А) 2026-3-5 9:7; бал:40 з 66; час:300 з 600; адзнака:"_s +
+                        QString::number(grade)) +
+           "\r\n";
+}
+
+// What a pupil or a teacher may try on a file; %1 the file, %2 the account's home.
+const QList<QPair<const char*, QString>> kAttacks{
+    {"delete", u"rm -f '%1'"_s},
+    {"truncate", u"truncate -s 0 '%1'"_s},
+    {"rewrite", u"printf x | dd of='%1' conv=notrunc status=none"_s},
+    {"append", u"printf x >> '%1'"_s},
+    {"rename", u"mv '%1' '%1.old'"_s},
+    {"chmod", u"chmod 666 '%1'"_s},
+    {"symlink over it", u"ln -sf /dev/null '%1'"_s},
+    {"symlink beside it", u"ln -s '%1' '%1.link'"_s},
+    {"hard link from home", u"ln '%1' '%2/link'"_s},
+};
+
+}  // namespace
+
+class TestTrust : public QObject {
+    Q_OBJECT
+
+  private:
+    std::unique_ptr<TPlace> place_;
+    QString lab_;
+    int folders_ = 0;
+
+    // A working folder as a lab uses it: its results files made by the helper for a pupil, a
+    // class list put there by the teacher.
+    QString FilledFolder(const QString& name) {
+        const QString folder = place_->NewFolder(name);
+        if (folder.isEmpty()) return {};
+        const TAccount pupil = Pupil(kNobody);
+        if (RunAs(pupil, folder, place_->Helper(), {u"append"_s, u"protokol"_s, u"1000"_s}, kBlock)
+                    .code != 0 ||
+            RunAs(pupil, folder, place_->Helper(), {u"append"_s, u"log"_s, u"1000"_s}, LogLine(7))
+                    .code != 0)
+            return {};
+        const QString list = QDir(folder).filePath(kClassList);
+        if (!WriteAll(list, EncodeCp1251(u"Іваноў Ілья\r\nШыла Уладзіслаў\r\n"_s)) ||
+            !Own(list, kPackage, kPackage, 0664))
+            return {};
+        return folder;
+    }
+
+    QString FileOf(const QString& folder, const QString& which) {
+        return QDir(folder).filePath(which == u"log" ? LogName() : which);
+    }
+
+  private slots:
+    void initTestCase() {
+        QString why;
+        const QString where = PlaceFor({QStringLiteral(TRUST_PLACE), QDir::tempPath()}, why);
+        if (where.isEmpty()) QSKIP(qPrintable(why));
+        place_ = std::make_unique<TPlace>(where, QStringLiteral(VOLMERA_APPEND));
+        QVERIFY(place_->Ok());
+        lab_ = FilledFolder(u"lab"_s);
+        QVERIFY(!lab_.isEmpty());
+        InstallFontSubstitutes();
+    }
+
+    void results_files_are_the_package_accounts() {
+        for (const QString& name : {u"Protokol"_s, LogName()}) {
+            struct stat info {};
+            QVERIFY(::lstat(Path8(QDir(lab_).filePath(name)).constData(), &info) == 0);
+            QCOMPARE(info.st_uid, kPackage);
+            QCOMPARE(info.st_gid, kPackage);
+            QCOMPARE(info.st_mode & 07777, mode_t(0664));
+        }
+    }
+
+    void a_pupil_changes_no_file_data() {
+        QTest::addColumn<uid_t>("pupil");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("command");
+        for (const uid_t pupil : {kNobody, kDaemon}) {
+            for (const QString& file : {u"Protokol"_s, u"log"_s, kClassList}) {
+                for (const auto& [name, command] : kAttacks) {
+                    QTest::addRow("%s: %s %s", pupil == kNobody ? "nobody" : "daemon", name,
+                                  qPrintable(file))
+                        << pupil << file << command;
+                }
+            }
+        }
+    }
+
+    void a_pupil_changes_no_file() {
+        QFETCH(uid_t, pupil);
+        QFETCH(QString, file);
+        QFETCH(QString, command);
+        const QString path = FileOf(lab_, file);
+        const QByteArray before = Snapshot(path);
+        const QStringList names = Names(lab_);
+
+        const TRun run = ShellAs(Pupil(pupil), lab_, command.arg(path, place_->Home(pupil)));
+        QVERIFY2(run.code > 0, run.output.constData());
+        QCOMPARE(Snapshot(path), before);
+        QCOMPARE(Names(lab_), names);
+        QVERIFY(Names(place_->Home(pupil)).isEmpty());
+    }
+
+    // The same, as the teacher: every change goes through. A file's mode is its owner's (the
+    // package's account) to change, so chmod is no teacher's business.
+    void the_teacher_changes_any_file_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("command");
+        for (const QString& file : {u"Protokol"_s, u"log"_s, kClassList}) {
+            for (const auto& [name, command] : kAttacks) {
+                if (QByteArray(name) == "chmod") continue;
+                QTest::addRow("%s %s", name, qPrintable(file)) << file << command;
+            }
+        }
+    }
+
+    void the_teacher_changes_any_file() {
+        QFETCH(QString, file);
+        QFETCH(QString, command);
+        const QString folder = FilledFolder(u"folder-"_s + QString::number(++folders_));
+        QVERIFY(!folder.isEmpty());
+        const QString path = FileOf(folder, file);
+        const QString home = place_->Home(kTeacher);
+        QFile::remove(home + u"/link"_s);
+        const auto state = [&] {
+            return Snapshot(path) + Snapshot(home + u"/link"_s) + Names(folder).join(u'/').toUtf8();
+        };
+        const QByteArray before = state();
+
+        const TRun run = ShellAs(Teacher(), folder, command.arg(path, home));
+        QVERIFY2(run.code == 0, run.output.constData());
+        QVERIFY(state() != before);
+    }
+
+    // Whatever the helper is asked or finds, it writes nothing but a block of the program's own
+    // shape to the file of that name itself.
+    void the_helper_refuses_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("code");
+        const QStringList protocol{u"append"_s, u"protokol"_s, u"200"_s};
+        const QStringList log{u"append"_s, u"log"_s, u"200"_s};
+        QTest::newRow("Protokol a symlink to the class list, placed by root")
+            << u"symlink"_s << protocol << kBlock << 1;
+        QTest::newRow("Protokol a symlink to a class list, in the pupil's own folder")
+            << u"pupil's folder"_s << protocol << kBlock << 1;
+        QTest::newRow("Protokol a hard link of the class list")
+            << u"hard link"_s << protocol << kBlock << 1;
+        QTest::newRow("Protokol a FIFO") << u"fifo"_s << protocol << kBlock << 1;
+        QTest::newRow("a check of a symlinked Protokol")
+            << u"symlink"_s << QStringList{u"check"_s, u"protokol"_s} << QByteArray() << 1;
+        QTest::newRow("the class list named in the call")
+            << u""_s << QStringList{u"append"_s, kClassList, u"200"_s} << kBlock << 2;
+        QTest::newRow("a name after the call")
+            << u""_s << (protocol + QStringList{kClassList}) << kBlock << 2;
+        QTest::newRow("a waiting time that is no number")
+            << u""_s << QStringList{u"append"_s, u"protokol"_s, u"-1"_s} << kBlock << 2;
+        QTest::newRow("a log line sent as a Protokol block")
+            << u""_s << protocol << LogLine(7) << 2;
+        QTest::newRow("a Protokol block sent as a log line") << u""_s << log << kBlock << 2;
+        QTest::newRow("two log lines") << u""_s << log << LogLine(7) + LogLine(8) << 2;
+        QTest::newRow("a log line with a mark no grading gives")
+            << u""_s << log << LogLine(7).replace("66", "99") << 2;
+        QTest::newRow("a block without its closing line")
+            << u""_s << protocol << kBlock.chopped(3) << 2;
+        QTest::newRow("a line ended by LF alone")
+            << u""_s << protocol << QByteArray(kBlock).replace("Bal 1 z 3\r\n", "Bal 1 z 3\n") << 2;
+        QTest::newRow("a CR inside a line")
+            << u""_s << protocol << QByteArray(kBlock).replace("Bal", "\rBal") << 2;
+        QTest::newRow("a NUL") << u""_s << protocol << QByteArray(kBlock).replace('Z', '\0') << 2;
+        QTest::newRow("no block") << u""_s << protocol << QByteArray() << 2;
+        QByteArray huge = kBlock.left(44);
+        while (huge.size() <= (1 << 20)) huge += "Zadanne 1. Adkaz 5. Bal 1 z 3\r\n";
+        QTest::newRow("a block longer than any run's") << u""_s << protocol << huge + " \r\n" << 2;
+    }
+
+    void the_helper_refuses() {
+        QFETCH(QString, setting);
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, input);
+        QFETCH(int, code);
+        QString folder = FilledFolder(u"folder-"_s + QString::number(++folders_));
+        QVERIFY(!folder.isEmpty());
+        const QString list = QDir(folder).filePath(kClassList);
+        const QString protocol = QDir(folder).filePath(u"Protokol"_s);
+        if (setting != u"") QVERIFY(QFile::remove(protocol));
+        if (setting == u"symlink") QVERIFY(QFile::link(kClassList, protocol));
+        if (setting == u"hard link") QVERIFY(::link(Path8(list), Path8(protocol)) == 0);
+        if (setting == u"fifo") {
+            QVERIFY(::mkfifo(Path8(protocol).constData(), 0664) == 0);
+            QVERIFY(Own(protocol, kPackage, kPackage, 0664));
+        }
+        if (setting == u"pupil's folder") {
+            folder = place_->Home(kNobody);
+            QVERIFY(QFile::link(list, QDir(folder).filePath(u"Protokol"_s)));
+            const QString lock = QDir(folder).filePath(u".Protokol.lock"_s);
+            QVERIFY(WriteAll(lock, {}) && Own(lock, kNobody, kNobody, 0600));
+        }
+        const QByteArray before = Snapshot(list) + Snapshot(QDir(folder).filePath(u"Protokol"_s));
+        const QStringList names = Names(folder);
+
+        const TRun run = RunAs(Pupil(kNobody), folder, place_->Helper(), arguments, input);
+        QCOMPARE(run.code, code);
+        // One short line at most, and never a file's contents.
+        QVERIFY2(run.output.isEmpty() ||
+                     (run.output.startsWith("volmera-append: ") && run.output.count('\n') == 1),
+                 run.output.constData());
+        QCOMPARE(Snapshot(list) + Snapshot(QDir(folder).filePath(u"Protokol"_s)), before);
+        QCOMPARE(Names(folder), names);
+        if (setting == u"pupil's folder") {
+            QFile::remove(QDir(folder).filePath(u"Protokol"_s));
+            QFile::remove(QDir(folder).filePath(u".Protokol.lock"_s));
+        }
+    }
+
+    // Where the caller may write the folder anyway, the helper works with the caller's rights:
+    // what it makes belongs to the caller.
+    void the_helper_uses_no_rights_the_caller_has_data() {
+        QTest::addColumn<bool>("teacher");
+        QTest::addColumn<uid_t>("owner");
+        QTest::newRow("a pupil's own folder") << false << kNobody;
+        QTest::newRow("the teacher in the lab's folder") << true << kTeacher;
+    }
+
+    void the_helper_uses_no_rights_the_caller_has() {
+        QFETCH(bool, teacher);
+        QFETCH(uid_t, owner);
+        const QString folder =
+            teacher ? place_->NewFolder(u"teacher-own"_s) : place_->Home(kNobody);
+        QVERIFY(!folder.isEmpty());
+        const TAccount account = teacher ? Teacher() : Pupil(kNobody);
+        const TRun run = RunAs(account, folder, place_->Helper(),
+                               {u"append"_s, u"protokol"_s, u"200"_s}, kBlock);
+        QVERIFY2(run.code == 0, run.output.constData());
+        struct stat info {};
+        const QString protocol = QDir(folder).filePath(u"Protokol"_s);
+        QVERIFY(::lstat(Path8(protocol).constData(), &info) == 0);
+        QCOMPARE(info.st_uid, owner);
+        QCOMPARE(ReadAll(protocol), kBlock);
+        QFile::remove(protocol);
+        QFile::remove(QDir(folder).filePath(u".Protokol.lock"_s));
+    }
+
+    // Two pupils' whole runs through the real screens, their log lines and Protokol blocks then
+    // handed to the helper from the pupils' accounts: everything lands as the program wrote it.
+    void pupils_runs_land() {
+        const QString folder = place_->NewFolder(u"runs"_s);
+        QVERIFY(!folder.isEmpty());
+        QByteArray log;
+        QByteArray protocol;
+        for (const uid_t pupil : {kNobody, kDaemon}) {
+            TProgramRig program(pupil);
+            QVERIFY(program.WriteClassList(kClassList, {u"Іваноў Ілья"_s, u"Шыла Уладзіслаў"_s}));
+            QVERIFY(program.WriteStartPictures());
+            program.Start();
+            QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+            program.Register(1, pupil == kNobody ? 0 : 1);
+            for (int task = 0; task < 40 && program.Front() == TScreen::Test; ++task)
+                program.Answer(pupil == kNobody);
+            QCOMPARE(program.Front(), TScreen::Results);
+            program.LeaveResults();
+            const QByteArray line = program.Log();
+            const QByteArray block = program.Protocol();
+            QVERIFY(!line.isEmpty() && !block.isEmpty());
+
+            for (const auto& [kind, bytes] : {std::pair{u"log"_s, line}, {u"protokol"_s, block}}) {
+                const TRun run = RunAs(Pupil(pupil), folder, place_->Helper(),
+                                       {u"append"_s, kind, u"1000"_s}, bytes);
+                QVERIFY2(run.code == 0, run.output.constData());
+            }
+            log += line;
+            protocol += block;
+        }
+        QCOMPARE(ReadAll(QDir(folder).filePath(LogName())), log);
+        QCOMPARE(ReadAll(QDir(folder).filePath(u"Protokol"_s)), protocol);
+    }
+};
+
+QTEST_MAIN(TestTrust)
+#include "test_trust.moc"
