@@ -142,6 +142,31 @@ class TestHelperAppend : public QObject {
             QCOMPARE(Read(protocol), before);
     }
 
+    // The installed program finds the helper where the package puts it, and only there; without
+    // one it appends itself.
+    void the_installed_helper_is_found_data() {
+        QTest::addColumn<QString>("made");  // what stands at the helper's place
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the helper") << u"program"_s << true;
+        QTest::newRow("nothing") << u""_s << false;
+        QTest::newRow("a file that cannot be run") << u"file"_s << false;
+        QTest::newRow("a folder") << u"folder"_s << false;
+    }
+
+    void the_installed_helper_is_found() {
+        QFETCH(QString, made);
+        QFETCH(bool, found);
+        QTemporaryDir prefix;
+        QVERIFY(QDir().mkpath(prefix.filePath(u"bin"_s)) &&
+                QDir().mkpath(prefix.filePath(u"libexec/volmera"_s)));
+        const QString helper = prefix.filePath(u"libexec/volmera/volmera-append"_s);
+        if (made == u"folder") QVERIFY(QDir().mkdir(helper));
+        if (made == u"program" || made == u"file") QVERIFY(Write(helper, "#!/bin/sh\n"));
+        if (made == u"program") QVERIFY(::chmod(QFile::encodeName(helper).constData(), 0755) == 0);
+        QCOMPARE(HelperAppender::InstalledHelper(prefix.filePath(u"bin"_s)),
+                 found ? QFileInfo(helper).canonicalFilePath() : QString());
+    }
+
     // Only the two results files can be reached through the helper.
     void another_name_fails() {
         QTemporaryDir folder;
