@@ -59,6 +59,7 @@ enum class TSetting {
     FileSizeLimit,  // the helper may not make the file any longer (a full disk)
     Unwritable,     // the account may not write the folder, and there is no helper's right
     Fifo,           // a FIFO stands in the file's place
+    NoHelper,       // the helper cannot be run
 };
 
 }  // namespace
@@ -82,6 +83,8 @@ class TestHelperAppend : public QObject {
             << TSetting::FileSizeLimit << TAppendResult::Failed << true << true << false;
         QTest::newRow("a folder the account may not write")
             << TSetting::Unwritable << TAppendResult::Failed << false << true << false;
+        QTest::newRow("a helper that cannot be run")
+            << TSetting::NoHelper << TAppendResult::Failed << false << true << false;
         QTest::newRow("a FIFO in the file's place")
             << TSetting::Fifo << TAppendResult::Failed << false << true << false;
     }
@@ -108,6 +111,7 @@ class TestHelperAppend : public QObject {
             helper = Wrapper(place.path(), u"as-nobody"_s,
                              u"setpriv --reuid=65534 --regid=65534 --clear-groups"_s);
         }
+        if (setting == TSetting::NoHelper) helper = place.filePath(u"gone"_s);
         QVERIFY(!helper.isEmpty());
         if (setting == TSetting::Fifo)
             QVERIFY(::mkfifo(QFile::encodeName(protocol).constData(), 0664) == 0);
