@@ -37,6 +37,14 @@
 #include "platform/host_name.h"
 #include "platform/text_append.h"
 
+#ifdef __SANITIZE_ADDRESS__
+// The leak check at the end reads the process from outside, which a process that changed its
+// ids may not allow; in the sanitizer build it would turn every answer into a failure.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+#endif
+
 namespace {
 
 constexpr int kDone = 0;
