@@ -64,10 +64,28 @@ std::unique_ptr<QProcess> HelperAppender::Start(const QStringList& arguments,
     // Its one line on what went wrong is for whoever watches the program's standard error.
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start();
-    if (!process->waitForStarted()) return nullptr;
+    // Started, or on its way: whether it could be run at all is known when it ends.
+    if (process->state() == QProcess::NotRunning) return nullptr;
     if (!input.isEmpty()) process->write(input);
     process->closeWriteChannel();
     return process;
+}
+
+// The helper's answer once it has ended; a helper that could not be run has failed.
+int HelperAppender::AnswerOf(const QProcess& process) {
+    if (process.error() == QProcess::FailedToStart || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process.exitCode();
+}
+
+void HelperAppender::Watch(TQueue& queue) {
+    QProcess* process = queue.running.get();
+    QObject::connect(process, &QProcess::finished, process, [this, &queue] { Finished(queue); });
+    // A helper that cannot be run ends without a finished signal.
+    QObject::connect(process, &QProcess::errorOccurred, process,
+                     [this, &queue](QProcess::ProcessError error) {
+                         if (error == QProcess::FailedToStart) Finished(queue);
+                     });
 }
 
 TAppendResult HelperAppender::AppendLines(const QString& fileName, const QStringList& lines) {
@@ -89,21 +107,22 @@ TAppendResult HelperAppender::AppendLines(const QString& fileName, const QString
                                               bytes);
     if (!process) return TAppendResult::Failed;
     queue->blocks.push_back(std::move(bytes));
-    if (!process->waitForFinished(std::max(1, Ms(timings_.waitInAppend) - int(clock.elapsed())))) {
+    const bool ended =
+        process->waitForFinished(std::max(1, Ms(timings_.waitInAppend) - int(clock.elapsed()))) ||
+        process->error() == QProcess::FailedToStart;
+    if (!ended) {
         // Still at work (a slow start, a slow disk): its answer comes to the event loop.
         queue->running = std::move(process);
-        QObject::connect(queue->running.get(), &QProcess::finished, queue->running.get(),
-                         [this, queue] { Finished(*queue); });
+        Watch(*queue);
         return TAppendResult::Deferred;
     }
-    const bool normal = process->exitStatus() == QProcess::NormalExit;
-    if (normal && process->exitCode() == kBusy) {
+    const int answer = AnswerOf(*process);
+    if (answer == kBusy) {
         StartWaiting(*queue);
         return TAppendResult::Deferred;
     }
     queue->blocks.pop_front();
-    return normal && process->exitCode() == kWritten ? TAppendResult::Written
-                                                     : TAppendResult::Failed;
+    return answer == kWritten ? TAppendResult::Written : TAppendResult::Failed;
 }
 
 // The first waiting block goes to one helper that waits for the file as long as a lock can be
@@ -114,8 +133,7 @@ void HelperAppender::StartWaiting(TQueue& queue) {
                                QString::number(Ms(timings_.staleAfter * 2 + 1s))},
                               queue.blocks.front());
         if (queue.running) {
-            QObject::connect(queue.running.get(), &QProcess::finished, queue.running.get(),
-                             [this, q = &queue] { Finished(*q); });
+            Watch(queue);
             return;
         }
         // No helper to be had: the block is lost, and the next one is tried.
@@ -125,9 +143,10 @@ void HelperAppender::StartWaiting(TQueue& queue) {
 
 void HelperAppender::Finished(TQueue& queue) {
     QProcess* done = queue.running.release();
-    const bool normal = done->exitStatus() == QProcess::NormalExit;
+    if (done == nullptr) return;
     // Busy still: the same block is tried again. Written or failed: the next one's turn.
-    if (!normal || done->exitCode() != kBusy) queue.blocks.pop_front();
+    if (AnswerOf(*done) != kBusy) queue.blocks.pop_front();
+    done->disconnect();
     // Its own signal is under way: it goes once that is over.
     done->deleteLater();
     StartWaiting(queue);
@@ -142,7 +161,12 @@ bool HelperAppender::FinishPending() {
         if (!queue.blocks.empty() && !queue.running) StartWaiting(queue);
         while (queue.running) {
             const int left = Ms(bound) - int(clock.elapsed());
-            if (left <= 0 || !queue.running->waitForFinished(left)) return false;
+            if (left <= 0) return false;
+            QProcess* const current = queue.running.get();
+            // Its answer, when it comes, has gone to Finished, which may start the next one.
+            if (current->waitForFinished(left) || queue.running.get() != current) continue;
+            if (current->error() != QProcess::FailedToStart) return false;
+            Finished(queue);
         }
     }
     return !HasPending();
@@ -153,8 +177,7 @@ bool HelperAppender::CanAppend(const QString& fileName) {
     if (queue == nullptr) return false;
     const std::unique_ptr<QProcess> process =
         Start({u"check"_s, QString::fromLatin1(queue->kind)}, {});
-    return process && process->waitForFinished(kQuestionMs) &&
-           process->exitStatus() == QProcess::NormalExit && process->exitCode() == kWritten;
+    return process && process->waitForFinished(kQuestionMs) && AnswerOf(*process) == kWritten;
 }
 
 void HelperAppender::FinishUnfinished() {

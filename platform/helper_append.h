@@ -50,6 +50,9 @@ class HelperAppender final : public TextAppender {
     TQueue* QueueOf(const QString& fileName);
     std::unique_ptr<QProcess> Start(const QStringList& arguments, const QByteArray& input) const;
     void StartWaiting(TQueue& queue);
+    // Hands the queue's helper's answer to Finished when it comes.
+    void Watch(TQueue& queue);
+    static int AnswerOf(const QProcess& process);
     void Finished(TQueue& queue);
 
     QString directory_;

@@ -11,7 +11,8 @@
 //   lab_writer DIR WRITER recover                what the program does at start-up
 //   lab_writer DIR WRITER freeze SEQ             takes the lock as a writer does, writes its
 //                                                journal and half of block SEQ, then stops
-// Options: --first N (first block number), --stale-ms N, --wait-ms N, --fsize-limit BYTES.
+// Options: --first N (first block number), --stale-ms N, --wait-ms N, --fsize-limit BYTES,
+// --helper PATH (append through the results helper, as the installed program does).
 // Every mode but freeze first finishes what a writer killed before it left, as a start of the
 // program does.
 
@@ -29,6 +30,7 @@
 
 #include "lab_blocks.h"
 #include "platform/cp1251.h"
+#include "platform/helper_append.h"
 #include "platform/lock_file.h"
 #include "platform/text_append.h"
 
@@ -54,7 +56,8 @@ void Tell(char what, int seq) {
 }
 
 // One block; a block that waits for the lock goes in from the event loop, as in the program.
-bool Append(FileAppender& files, int writer, int seq) {
+template <class Appender>
+bool Append(Appender& files, int writer, int seq) {
     Tell('B', seq);
     const TAppendResult result = files.AppendLines(kLabFile, LabBlock(writer, seq));
     if (result == TAppendResult::Deferred) {
@@ -106,6 +109,7 @@ int main(int argc, char** argv) {
     int first = 1;
     int count = 0;
     TAppendTimings timings;
+    QString helper;
     for (qsizetype i = 4; i < args.size(); ++i) {
         const QString& a = args[i];
         const int next = args.value(i + 1).toInt();
@@ -115,6 +119,8 @@ int main(int argc, char** argv) {
             timings.staleAfter = std::chrono::milliseconds(next), ++i;
         else if (a == u"--wait-ms"_s)
             timings.waitInAppend = std::chrono::milliseconds(next), ++i;
+        else if (a == u"--helper"_s)
+            helper = args.value(++i);
         else if (a == u"--fsize-limit"_s) {
             // A disk that fills up: every write past this size fails.
             std::signal(SIGXFSZ, SIG_IGN);
@@ -129,16 +135,23 @@ int main(int argc, char** argv) {
     }
     if (mode == u"freeze"_s) return Freeze(directory, writer, count);
 
-    FileAppender files(directory, timings);
-    files.FinishUnfinished();
-    if (mode == u"recover"_s) return 0;
-    Tell("R");
-    if (mode == u"stream"_s) {
-        for (int seq = first; seq < first + count; ++seq) Append(files, writer, seq);
+    const auto run = [&](auto& files) {
+        files.FinishUnfinished();
+        if (mode == u"recover"_s) return 0;
+        Tell("R");
+        if (mode == u"stream"_s) {
+            for (int seq = first; seq < first + count; ++seq) Append(files, writer, seq);
+            return 0;
+        }
+        std::string command;
+        for (int seq = first; std::getline(std::cin, command) && command == "go"; ++seq)
+            Append(files, writer, seq);
         return 0;
+    };
+    if (!helper.isEmpty()) {
+        HelperAppender files(directory, helper, u"-"_s, timings);
+        return run(files);
     }
-    std::string command;
-    for (int seq = first; std::getline(std::cin, command) && command == "go"; ++seq)
-        Append(files, writer, seq);
-    return 0;
+    FileAppender files(directory, timings);
+    return run(files);
 }

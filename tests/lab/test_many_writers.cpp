@@ -24,6 +24,7 @@
 
 #include "lab_blocks.h"
 #include "platform/text_append.h"
+#include "trust/trust_folder.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,6 +77,13 @@ class TWriter {
     TWriter(const QString& directory, int writer, const QStringList& arguments) : writer_(writer) {
         process_.start(QStringLiteral(LAB_WRITER),
                        QStringList{directory, QString::number(writer)} + arguments);
+    }
+    // As another account: `account` is setpriv's call up to the program, which it ends with.
+    TWriter(const QStringList& account, const QString& directory, int writer,
+            const QStringList& arguments)
+        : writer_(writer) {
+        process_.start(u"setpriv"_s,
+                       account + QStringList{directory, QString::number(writer)} + arguments);
     }
     ~TWriter() {
         if (process_.state() != QProcess::NotRunning) {
@@ -138,6 +146,8 @@ class TestManyWriters : public QObject {
   private slots:
     void every_written_block_is_there_once_and_whole_data();
     void every_written_block_is_there_once_and_whole();
+    void through_the_helper_as_many_accounts_data();
+    void through_the_helper_as_many_accounts();
 };
 
 void TestManyWriters::every_written_block_is_there_once_and_whole_data() {
@@ -271,6 +281,70 @@ void TestManyWriters::every_written_block_is_there_once_and_whole() {
              (QStringList{FileAppender::LockName(kLabFile), kLabFile}));
     qInfo("%lld blocks in the file, %lld reported written, %lld failed", reading.blocks.size(),
           qsizetype(tally.written.size()), qsizetype(tally.failed.size()));
+}
+
+// The lab as installed: the working folder is the package's, and the writers are pupils' and a
+// teacher's accounts, each appending through the results helper (set-user-ID to the package's
+// account; the teacher's own rights are used, as the teacher may write the folder).
+void TestManyWriters::through_the_helper_as_many_accounts_data() {
+    QTest::addColumn<int>("writers");
+    QTest::addColumn<int>("rounds");  // blocks each writer appends at a signal, all at once
+    QTest::addColumn<int>("blocks");  // else: blocks each appends one after another
+    QTest::newRow("30 writers of 3 accounts at the same moment") << 30 << 10 / kScale << 0;
+    QTest::newRow("30 writers of 3 accounts one after another") << 30 << 0 << 15 / kScale;
+}
+
+void TestManyWriters::through_the_helper_as_many_accounts() {
+    QFETCH(int, writers);
+    QFETCH(int, rounds);
+    QFETCH(int, blocks);
+    QString why;
+    const QString where = trust::PlaceFor({QDir::currentPath(), QDir::tempPath()}, why);
+    if (where.isEmpty()) QSKIP(qPrintable(why));
+    const trust::TPlace place(where, QStringLiteral(VOLMERA_APPEND));
+    QVERIFY(place.Ok());
+    const QString writer = place.Path(u"bin/lab_writer"_s);
+    QVERIFY(QFile::copy(QStringLiteral(LAB_WRITER), writer));
+    const QString folder = place.NewFolder(u"lab"_s);
+    QVERIFY(!folder.isEmpty());
+
+    const trust::TAccount accounts[] = {trust::Pupil(trust::kNobody), trust::Pupil(trust::kDaemon),
+                                        trust::Teacher()};
+    TTally tally;
+    std::vector<std::unique_ptr<TWriter>> lab;
+    for (int w = 1; w <= writers; ++w) {
+        const trust::TAccount& account = accounts[w % 3];
+        const QStringList as{u"--reuid="_s + QString::number(account.uid),
+                             u"--regid="_s + QString::number(account.gid),
+                             account.extraGroup != 0
+                                 ? u"--groups="_s + QString::number(account.extraGroup)
+                                 : u"--clear-groups"_s,
+                             writer};
+        QStringList arguments{u"rounds"_s};
+        if (rounds == 0) arguments = QStringList{u"stream"_s, QString::number(blocks)};
+        lab.push_back(std::make_unique<TWriter>(
+            as, folder, w, arguments + QStringList{u"--helper"_s, place.Helper()}));
+    }
+    for (auto& w : lab) QVERIFY(w->WaitForLine("R"));
+    for (int round = 0; round < rounds; ++round) {
+        for (auto& w : lab) w->Process().write("go\n");
+        for (auto& w : lab) QVERIFY(w->WaitForLine("W"));
+    }
+    for (auto& w : lab) QVERIFY(w->Finish(tally));
+
+    QFile file(QDir(folder).filePath(kLabFile));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const TLabReading reading = ReadLabFile(file.readAll());
+    QVERIFY2(reading.fault.isEmpty(), qPrintable(reading.fault));
+    QSet<QPair<int, int>> seen;
+    for (const TLabBlockId& block : reading.blocks)
+        QVERIFY2(!seen.contains({block.writer, block.seq}), "a block is there twice");
+    for (const TLabBlockId& block : reading.blocks) seen.insert({block.writer, block.seq});
+    QCOMPARE(seen, tally.written);
+    QCOMPARE(tally.written.size(), writers * std::max(rounds, blocks));
+    QVERIFY(tally.failed.isEmpty());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             (QStringList{FileAppender::LockName(kLabFile), kLabFile}));
 }
 
 QTEST_GUILESS_MAIN(TestManyWriters)

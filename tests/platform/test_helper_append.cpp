@@ -59,6 +59,7 @@ enum class TSetting {
     FileSizeLimit,  // the helper may not make the file any longer (a full disk)
     Unwritable,     // the account may not write the folder, and there is no helper's right
     Fifo,           // a FIFO stands in the file's place
+    NoHelper,       // the helper cannot be run
 };
 
 }  // namespace
@@ -82,6 +83,8 @@ class TestHelperAppend : public QObject {
             << TSetting::FileSizeLimit << TAppendResult::Failed << true << true << false;
         QTest::newRow("a folder the account may not write")
             << TSetting::Unwritable << TAppendResult::Failed << false << true << false;
+        QTest::newRow("a helper that cannot be run")
+            << TSetting::NoHelper << TAppendResult::Failed << false << true << false;
         QTest::newRow("a FIFO in the file's place")
             << TSetting::Fifo << TAppendResult::Failed << false << true << false;
     }
@@ -108,6 +111,7 @@ class TestHelperAppend : public QObject {
             helper = Wrapper(place.path(), u"as-nobody"_s,
                              u"setpriv --reuid=65534 --regid=65534 --clear-groups"_s);
         }
+        if (setting == TSetting::NoHelper) helper = place.filePath(u"gone"_s);
         QVERIFY(!helper.isEmpty());
         if (setting == TSetting::Fifo)
             QVERIFY(::mkfifo(QFile::encodeName(protocol).constData(), 0664) == 0);
@@ -140,6 +144,31 @@ class TestHelperAppend : public QObject {
                      QStringList());
         else if (setting != TSetting::Fifo)
             QCOMPARE(Read(protocol), before);
+    }
+
+    // The installed program finds the helper where the package puts it, and only there; without
+    // one it appends itself.
+    void the_installed_helper_is_found_data() {
+        QTest::addColumn<QString>("made");  // what stands at the helper's place
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the helper") << u"program"_s << true;
+        QTest::newRow("nothing") << u""_s << false;
+        QTest::newRow("a file that cannot be run") << u"file"_s << false;
+        QTest::newRow("a folder") << u"folder"_s << false;
+    }
+
+    void the_installed_helper_is_found() {
+        QFETCH(QString, made);
+        QFETCH(bool, found);
+        QTemporaryDir prefix;
+        QVERIFY(QDir().mkpath(prefix.filePath(u"bin"_s)) &&
+                QDir().mkpath(prefix.filePath(u"libexec/volmera"_s)));
+        const QString helper = prefix.filePath(u"libexec/volmera/volmera-append"_s);
+        if (made == u"folder") QVERIFY(QDir().mkdir(helper));
+        if (made == u"program" || made == u"file") QVERIFY(Write(helper, "#!/bin/sh\n"));
+        if (made == u"program") QVERIFY(::chmod(QFile::encodeName(helper).constData(), 0755) == 0);
+        QCOMPARE(HelperAppender::InstalledHelper(prefix.filePath(u"bin"_s)),
+                 found ? QFileInfo(helper).canonicalFilePath() : QString());
     }
 
     // Only the two results files can be reached through the helper.

@@ -12,6 +12,7 @@
 
 #include "platform/cp1251.h"
 #include "platform/host_name.h"
+#include "platform/lock_file.h"
 #include "rig/program_rig.h"
 #include "screens/Title_u.h"
 #include "screens/fonts.h"
@@ -275,6 +276,44 @@ class TestTrust : public QObject {
         QCOMPARE(ReadAll(protocol), kBlock);
         QFile::remove(protocol);
         QFile::remove(QDir(folder).filePath(u".Protokol.lock"_s));
+    }
+
+    // A pupil cannot stop the helper half-way and wake it once another writer has taken over.
+    void a_pupil_cannot_signal_the_helper_data() {
+        QTest::addColumn<QString>("signal");
+        for (const char* signal : {"STOP", "TSTP", "KILL"}) QTest::newRow(signal) << signal;
+    }
+
+    void a_pupil_cannot_signal_the_helper() {
+        QFETCH(QString, signal);
+        const QString folder = FilledFolder(u"folder-"_s + QString::number(++folders_));
+        QVERIFY(!folder.isEmpty());
+        const QByteArray before = ReadAll(QDir(folder).filePath(u"Protokol"_s));
+        // Another writer holds the file, so the pupil's helper waits.
+        TLockFile other;
+        QVERIFY(
+            other.Open(QFileInfo(QDir(folder).filePath(u".Protokol.lock"_s)).filesystemFilePath()));
+        QCOMPARE(other.TryLock(), TLockTry::Taken);
+        QProcess helper;
+        helper.setWorkingDirectory(folder);
+        helper.setProcessChannelMode(QProcess::ForwardedChannels);
+        helper.start(u"setpriv"_s, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
+                                    place_->Helper(), u"append"_s, u"protokol"_s, u"20000"_s});
+        QVERIFY(helper.waitForStarted());
+        helper.write(kBlock);
+        helper.closeWriteChannel();
+        // Waiting, all its ids the package's account's.
+        const QString status = u"/proc/"_s + QString::number(helper.processId()) + u"/status"_s;
+        const QByteArray ids = QByteArray::number(kPackage) + '\t';
+        QTRY_VERIFY(ReadAll(status).contains("\nUid:\t" + ids + ids + ids + ids.chopped(1)));
+
+        const TRun run =
+            ShellAs(Pupil(kNobody), folder, u"kill -%1 %2"_s.arg(signal).arg(helper.processId()));
+        QVERIFY2(run.code != 0, run.output.constData());
+        other.Close();
+        QVERIFY(helper.waitForFinished(20'000));
+        QCOMPARE(helper.exitCode(), 0);
+        QCOMPARE(ReadAll(QDir(folder).filePath(u"Protokol"_s)), before + kBlock);
     }
 
     // Two pupils' whole runs through the real screens, their log lines and Protokol blocks then
