@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "journal/app/command_line.h"
+#include "journal/app/qt_belarusian.h"
 #include "journal/app/results_window.h"
 
 int main(int argc, char* argv[]) {
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("volmera-results"));
     QGuiApplication::setDesktopFileName(QStringLiteral("volmera-results"));
     QApplication::setApplicationVersion(TResultsCommand::Version());
+    InstallQtBelarusian();
     QTextStream out(stdout), errors(stderr);
     const TCommandLine command = TResultsCommand::Parse(QApplication::arguments().mid(1));
     if (!window) return TResultsCommand::Run(command, out, errors);

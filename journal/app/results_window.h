@@ -19,6 +19,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 class QTabWidget;
@@ -65,7 +66,11 @@ class TResultsWindow : public QMainWindow {
     void ApplyFilters();
     void ShowSoon();
     TRunFilterSettings FilterSettings() const;
+    void ShowReadState(const QString& problem);
+    void FitTable();
+    qsizetype LostSkips() const;
     void ShowSummary();
+    void ShowMarks(const QList<TClassSummary>& classes, const TClassSummary& all);
     void ShowStatistics();
 
     std::unique_ptr<TJournal> journal_;
@@ -85,6 +90,7 @@ class TResultsWindow : public QMainWindow {
     QLineEdit* searchEdit_ = nullptr;
     QCheckBox* latestBox_ = nullptr;
     QTableView* runView_ = nullptr;
+    QSplitter* top_ = nullptr;
     QLabel* legend_ = nullptr;
 
     QTableWidget* summaryTable_ = nullptr;
