@@ -117,11 +117,14 @@ class TestJournalExport : public QObject {
         QVERIFY(wellFormed);
         QCOMPARE(rows.size(), 1 + journal_.runs.size());
         QCOMPARE(rows[0], CsvHeader());
-        QCOMPARE(rows[0].size(), 9);
+        QCOMPARE(rows[0].size(), 11);
+        // By class, pupil and date; the pupil's latest run marked, and how each ended.
+        const QList<int> order = RegisterOrder(journal_, AllRuns(journal_));
+        QCOMPARE(order, (QList<int>{1, 0, 2, 3}));
         for (int i = 0; i < journal_.runs.size(); ++i) {
-            const TJournalRun& run = journal_.runs[i];
+            const TJournalRun& run = journal_.runs[order[i]];
             const QStringList& row = rows[i + 1];
-            QCOMPARE(row.size(), 9);
+            QCOMPARE(row.size(), 11);
             QCOMPARE(row[0], run.className);
             QCOMPARE(row[1], run.pupil);
             QCOMPARE(row[2], run.when.toString(u"yyyy-MM-dd HH:mm"_s));
@@ -131,9 +134,11 @@ class TestJournalExport : public QObject {
             QCOMPARE(row[6], u"600"_s);
             QCOMPARE(row[7].toInt(), run.mark);
             QCOMPARE(row[8], u"KLAS-1"_s);
+            QCOMPARE(row[9].isEmpty(), order[i] == 0);
+            QCOMPARE(row[10], JournalEndingText(run.ending));
         }
-        QCOMPARE(rows[1][2], u"2026-03-05 09:07"_s);
-        QCOMPARE(rows[2][1], u"Іваноў, Ілья \"Ілюша\""_s);
+        QCOMPARE(rows[2][2], u"2026-03-05 09:07"_s);
+        QCOMPARE(rows[1][1], u"Іваноў, Ілья \"Ілюша\""_s);
 
         const QString path = out_.filePath(u"8А.csv"_s);
         QVERIFY(WriteCsv(path, journal_, {0, 2}));
@@ -155,10 +160,11 @@ class TestJournalExport : public QObject {
         const QStringList shared = SharedStrings(Unzipped(path, u"xl/sharedStrings.xml"_s));
         const auto table = Cells(Unzipped(path, u"xl/worksheets/sheet1.xml"_s), shared);
         const QStringList header = CsvHeader();
-        const QString columns = u"ABCDEFGHI"_s;
+        const QString columns = u"ABCDEFGHIJK"_s;
         for (int c = 0; c < header.size(); ++c) QCOMPARE(table[columns[c] + u"1"_s], header[c]);
+        const QList<int> rowOrder = RegisterOrder(journal_, AllRuns(journal_));
         for (int i = 0; i < journal_.runs.size(); ++i) {
-            const TJournalRun& run = journal_.runs[i];
+            const TJournalRun& run = journal_.runs[rowOrder[i]];
             const QString row = QString::number(i + 2);
             QCOMPARE(table[u"A"_s + row], run.className);
             QCOMPARE(table[u"B"_s + row], run.pupil);
@@ -167,6 +173,8 @@ class TestJournalExport : public QObject {
             QCOMPARE(table[u"F"_s + row].toInt(), run.seconds);
             QCOMPARE(table[u"H"_s + row].toInt(), run.mark);
             QCOMPARE(table[u"I"_s + row], run.computer);
+            QCOMPARE(table.value(u"J"_s + row).isEmpty(), !run.latest);
+            QCOMPARE(table.value(u"K"_s + row), JournalEndingText(run.ending));
             // A spreadsheet date: days since 1899-12-30, the time as its fraction.
             const double serial = table[u"C"_s + row].toDouble();
             const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);

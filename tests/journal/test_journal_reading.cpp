@@ -232,14 +232,16 @@ class TestJournalReading : public QObject {
             QCOMPARE(shown, e.protocol);
         }
 
-        // The class lists and the start pictures are told as not read; nothing else is.
+        // The start pictures are told as other files, which lose nothing; the class lists are
+        // the test's own and not told at all.
         QStringList skipped;
         for (const TJournalSkip& skip : journal.skips) {
             QCOMPARE(skip.reason, TSkipReason::NotAResultsLog);
+            QVERIFY(!skip.damage);
             skipped << skip.file;
         }
-        QCOMPARE(skipped,
-                 (QStringList{u"1.Bmp"_s, u"2.Bmp"_s, u"3.Bmp"_s, u"8А.kl"_s, u"8Б.kl"_s}));
+        QCOMPARE(skipped, (QStringList{u"1.Bmp"_s, u"2.Bmp"_s, u"3.Bmp"_s}));
+        QVERIFY(!journal.Damaged());
     }
 };
 
