@@ -11,7 +11,6 @@
 #include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QValueAxis>
 #include <algorithm>
 #include <cerrno>
@@ -19,6 +18,7 @@
 
 #include "journal/app/charts.h"
 #include "journal/app/run_table.h"
+#include "journal/lib/export.h"
 #include "journal/lib/statistics.h"
 
 namespace {
@@ -306,33 +306,6 @@ void TSheetWriter::Class(const QString& className, const QList<int>& runs, int& 
 
 }  // namespace
 
-QString TClassSheet::SystemReason(int error, QFileDevice::FileError qtError) {
-    switch (error) {
-        case EACCES:
-        case EPERM:
-            return tr("няма дазволу пісаць у гэтую тэчку");
-        case EROFS:
-            return tr("дыск толькі для чытання");
-        case ENOSPC:
-        case EDQUOT:
-            return tr("на дыску няма месца");
-        case ENOENT:
-        case ENOTDIR:
-            return tr("такой тэчкі няма");
-        case EISDIR:
-            return tr("гэта тэчка, а не файл");
-        case ENAMETOOLONG:
-            return tr("задоўгае імя файла");
-        case EIO:
-            return tr("памылка дыска пры запісе");
-        default:
-            break;
-    }
-    if (qtError == QFileDevice::PermissionsError) return tr("няма дазволу пісаць у гэтую тэчку");
-    return error != 0 ? tr("сістэма не дазволіла запісаць файл (памылка %1)").arg(error)
-                      : tr("не ўдаецца запісаць файл");
-}
-
 bool TClassSheet::Write(const QString& path, const TJournal& journal, const QList<int>& runs,
                         QString* error) {
     if (runs.isEmpty()) {
@@ -362,8 +335,8 @@ bool TClassSheet::Write(const QString& path, const TJournal& journal, const QLis
         total += TSheetWriter::PagesFor(int(ofClass.size()));
     }
 
-    // The sheet is drawn in memory and written in one piece, so that a folder that cannot be
-    // written to gives the teacher its reason rather than a half-written file.
+    // The sheet is drawn in memory and written in one piece beside the target, so that a folder
+    // that cannot be written to gives the teacher its reason rather than a half-written file.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -380,16 +353,14 @@ bool TClassSheet::Write(const QString& path, const TJournal& journal, const QLis
         for (const QString& className : classes)
             sheet.Class(className, byClass[className], pages, total);
     }
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = SystemReason(errno, file.error());
-        return false;
-    }
-    errno = 0;
-    if (file.write(pdf.data()) != pdf.size() || !file.commit()) {
-        if (error) *error = SystemReason(errno, file.error());
-        return false;
-    }
-    return true;
+    return WriteBeside(path, journal, [&](const QString& temporary, QString* reason) {
+        QFile file(temporary);
+        errno = 0;
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf.data()) != pdf.size() ||
+            !file.flush()) {
+            if (reason) *reason = SystemErrorText(errno);
+            return false;
+        }
+        return true;
+    }, error);
 }

@@ -4,7 +4,6 @@
 // its runs, its table, the chart of its marks and its weakest topics.
 
 #include <QCoreApplication>
-#include <QFileDevice>
 #include <QList>
 #include <QString>
 
@@ -18,7 +17,4 @@ class TClassSheet {
     // False, with the reason in `error`, when the file cannot be written.
     static bool Write(const QString& path, const TJournal& journal, const QList<int>& runs,
                       QString* error = nullptr);
-    // Why a file could not be written, in the teacher's words, from the system's error number
-    // (0 when none was set) and the file's error.
-    static QString SystemReason(int error, QFileDevice::FileError qtError);
 };

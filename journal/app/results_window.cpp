@@ -44,12 +44,6 @@
 
 namespace {
 
-// Whole files that are no results at all, which a lab's folder is expected to hold.
-bool SkipLosesResults(const TJournalSkip& skip) {
-    return skip.reason != TSkipReason::NotAResultsLog && skip.reason != TSkipReason::NotAFile &&
-           skip.reason != TSkipReason::Empty;
-}
-
 QLocale Belarusian() {
     return QLocale(QLocale::Belarusian, QLocale::Belarus);
 }
@@ -450,6 +444,7 @@ void TResultsWindow::Filled() {
 // results; results were lost; everything was read. Whole files that are no results (class
 // lists, pictures) are expected in a lab's folder and count as nothing lost.
 void TResultsWindow::ShowReadState(const QString& problem) {
+    folderProblem_ = problem;
     const qsizetype lost = LostSkips();
     QString button, tip;
     if (!problem.isEmpty()) {
@@ -462,7 +457,8 @@ void TResultsWindow::ShowReadState(const QString& problem) {
         button = tr("Усё прачытана");
         tip = journal_->skips.isEmpty()
                   ? tr("Усе файлы ў тэчцы прачытаны")
-                  : tr("Усе вынікі прачытаны; астатнія файлы (спісы класаў, малюнкі) — не вынікі");
+                  : tr("Усе вынікі прачытаны; што яшчэ ёсць у тэчцы (малюнкі, копіі, "
+                       "перазахаваныя файлы) — паглядзіце тут");
     }
     const bool alarm = !problem.isEmpty() || lost > 0;
     skipsButton_->setText(button);
@@ -481,7 +477,7 @@ void TResultsWindow::ShowReadState(const QString& problem) {
 
 qsizetype TResultsWindow::LostSkips() const {
     return std::count_if(journal_->skips.begin(), journal_->skips.end(),
-                         [](const TJournalSkip& skip) { return SkipLosesResults(skip); });
+                         [](const TJournalSkip& skip) { return skip.damage; });
 }
 
 // Every column whole: the table takes the width its columns need, the marks what is left.
@@ -716,29 +712,45 @@ void TResultsWindow::ShowSkips() {
     QDialog dialog(this);
     dialog.setWindowTitle(tr("Што не прачытана"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* intro =
-        new QLabel(journal_->skips.isEmpty()
-                       ? tr("Прачытана ўсё, што ёсць у тэчцы.")
-                       : tr("Гэтыя файлы і радкі не ўвайшлі ў табліцу (%1). Астатняе прачытана.")
-                             .arg(journal_->skips.size()));
+    const qsizetype lost = LostSkips();
+    QString text;
+    if (!folderProblem_.isEmpty())
+        text = tr("Тэчку не ўдалося прачытаць: %1.").arg(folderProblem_);
+    else if (journal_->skips.isEmpty())
+        text = tr("Прачытана ўсё, што ёсць у тэчцы.");
+    else if (lost == 0)
+        text = tr("Усе вынікі прачытаны. У тэчцы ёсць і іншае (%1), яно не вынікі або ўжо "
+                  "палічана:")
+                   .arg(journal_->skips.size());
+    else
+        text = tr("Гэтыя радкі і файлы з вынікамі не ўвайшлі ў табліцу: %1 (чырвоным). "
+                  "Астатняе прачытана.")
+                   .arg(lost);
+    auto* intro = new QLabel(text);
+    intro->setObjectName(QStringLiteral("skipsIntro"));
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    auto* table = NewStatisticsTable({tr("Файл"), tr("Радок"), tr("Чаму")});
+    auto* table = NewStatisticsTable({tr("Файл"), tr("Радок"), tr("Чаму"), tr("Што ў радку")});
+    table->setObjectName(QStringLiteral("skipsTable"));
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     table->setRowCount(int(journal_->skips.size()));
     for (qsizetype row = 0; row < journal_->skips.size(); ++row) {
         const TJournalSkip& skip = journal_->skips[row];
-        table->setItem(int(row), 0, Cell(skip.file, Qt::AlignLeft));
-        table->setItem(int(row), 1,
+        const int at = int(row);
+        table->setItem(at, 0, Cell(skip.file, Qt::AlignLeft));
+        table->setItem(at, 1,
                        Cell(skip.line > 0 ? QString::number(skip.line) : tr("увесь файл")));
-        table->setItem(int(row), 2, Cell(SkipReasonText(skip.reason), Qt::AlignLeft));
+        table->setItem(at, 2, Cell(SkipReasonText(skip.reason), Qt::AlignLeft));
+        table->setItem(at, 3, Cell(skip.text, Qt::AlignLeft));
+        if (skip.damage)
+            for (int column = 0; column < 4; ++column)
+                table->item(at, column)->setForeground(QColor(0x8a, 0x2a, 0x1e));
     }
     layout->addWidget(table);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    buttons->button(QDialogButtonBox::Close)->setText(tr("Закрыць"));
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    dialog.resize(760, 420);
+    dialog.resize(std::min(980, width() - 40), 440);
     dialog.exec();
 }

@@ -75,6 +75,7 @@ class TResultsWindow : public QMainWindow {
 
     std::unique_ptr<TJournal> journal_;
     QString folder_;
+    QString folderProblem_;  // why the folder could not be read; empty when it was
     QFutureWatcher<TJournal> reading_;
     bool filling_ = false;  // filters are being set from a new journal
 

@@ -89,26 +89,19 @@ void TRunTable::MarkShown(const QList<bool>& retaken, const QList<bool>& latest)
                          {Qt::FontRole, Qt::ForegroundRole, Qt::ToolTipRole});
 }
 
-namespace {
-
-// The ending's place when the column is sorted: no block, to the end, early, interrupted.
-int EndingRank(const TJournal& journal, const TJournalRun& run) {
-    if (run.block < 0) return 0;
-    return 1 + int(journal.blocks[run.block].ending);
-}
-
-}  // namespace
-
 QString TRunTable::EndingText(const TJournal& journal, int run) {
-    const TJournalRun& shown = journal.runs[run];
-    if (shown.block < 0) return {};
-    switch (journal.blocks[shown.block].ending) {
+    // Short forms for a narrow column; the tooltip gives the long one.
+    switch (journal.runs[run].ending) {
         case TJournalEnding::AllTasks:
-            return tr("да канца");
+            return tr("усе заданні");
         case TJournalEnding::EarlyStop:
             return tr("датэрмінова");
         case TJournalEnding::EarlyFinish:
-            return tr("перарваны");
+            return tr("Esc");
+        case TJournalEnding::TimeOut:
+            return tr("скончыўся час");
+        case TJournalEnding::Unknown:
+            break;
     }
     return {};
 }
@@ -134,7 +127,7 @@ qint64 TRunTable::SortKey(int row, int column) const {
         case Mark:
             return run.mark;
         case Ending:
-            return EndingRank(*journal_, run);
+            return qint64(run.ending);
         case Computer:
             return ranks_[runIndex].computer;
     }
@@ -197,7 +190,7 @@ QVariant TRunTable::data(const QModelIndex& index, int role) const {
                 case Mark:
                     return run.mark;
                 case Ending:
-                    return EndingRank(*journal_, run);
+                    return int(run.ending);
                 case Computer:
                     return computerRank_.value(run.computer);
             }
@@ -219,17 +212,10 @@ QVariant TRunTable::data(const QModelIndex& index, int role) const {
             if (retaken && !latest) return QBrush(QPalette().color(QPalette::PlaceholderText));
             break;
         case Qt::ToolTipRole:
-            if (index.column() == Ending) {
-                if (run.block < 0) return tr("У файле Protokol няма блока гэтай працы");
-                switch (journal_->blocks[run.block].ending) {
-                    case TJournalEnding::AllTasks:
-                        return tr("Тэст ішоў да апошняга задання або да канца часу");
-                    case TJournalEnding::EarlyStop:
-                        return tr("Тэст завершаны датэрмінова: адзнака ўжо не магла вырасці");
-                    case TJournalEnding::EarlyFinish:
-                        return tr("Тэст перарваны па запатрабаванню вучня (Esc)");
-                }
-            }
+            if (index.column() == Ending)
+                return run.ending == TJournalEnding::Unknown
+                           ? tr("У файле Protokol няма блока гэтай працы")
+                           : JournalEndingText(run.ending);
             if (retaken)
                 return latest ? tr("Апошняя з прац вучня ў табліцы")
                               : tr("Ранейшая праца вучня; апошняя вылучана тлустым");
@@ -265,8 +251,9 @@ QVariant TRunTable::headerData(int section, Qt::Orientation orientation, int rol
             case Points:
                 return tr("Балы, набраныя з %1 магчымых").arg(kJournalMaxPoints);
             case Ending:
-                return tr("Як скончыўся тэст: да канца, датэрмінова (адзнака ўжо не магла "
-                          "вырасці) або перарваны вучнем (Esc); «—», калі ў Protokol няма блока");
+                return tr("Як скончыўся тэст: усе заданні, датэрмінова (адзнака ўжо не магла "
+                          "вырасці), Esc вучня або скончыўся час; «—», калі ў Protokol няма "
+                          "блока");
             case Seconds:
                 return tr("Секунды, патрачаныя з %1 дадзеных").arg(kJournalAllowance);
             case Computer:
@@ -380,17 +367,5 @@ bool TRunFilter::lessThan(const QModelIndex& left, const QModelIndex& right) con
 }
 
 QList<int> LatestOfEachPupil(const TJournal& journal, const QList<int>& runs) {
-    QHash<QString, int> latest;
-    for (int run : runs) {
-        const TJournalRun& candidate = journal.runs[run];
-        auto found = latest.find(PupilKey(candidate));
-        if (found == latest.end())
-            latest.insert(PupilKey(candidate), run);
-        else if (journal.runs[*found].when <= candidate.when)
-            *found = run;
-    }
-    QList<int> kept;
-    for (int run : runs)
-        if (latest.value(PupilKey(journal.runs[run])) == run) kept << run;
-    return kept;
+    return LatestRuns(journal.runs, runs);
 }

@@ -40,7 +40,7 @@ class TRunTable : public QAbstractTableModel {
     // Which runs the filters let through (per run, before "latest only"): a pupil's latest
     // of them is drawn bold, the earlier ones grey, when the pupil has more than one.
     void MarkShown(const QList<bool>& retaken, const QList<bool>& latest);
-    // How the run ended, as the table writes it; empty when no Protokol block tells.
+    // How the run ended, short, as the table writes it; empty when no Protokol block tells.
     static QString EndingText(const TJournal& journal, int run);
 
     int rowCount(const QModelIndex& parent = {}) const override;
