@@ -564,7 +564,8 @@ QList<int> TResultsWindow::StatisticsRuns() const {
 
 void TResultsWindow::ShowSummary() {
     const QList<int> shown = ShownRuns();
-    QList<TClassSummary> classes = SummariseClasses(*journal_, LatestOfEachPupil(*journal_, shown));
+    const QList<int> latest = LatestOfEachPupil(*journal_, shown);
+    QList<TClassSummary> classes = SummariseClasses(*journal_, latest);
     QCollator collator(Belarusian());
     collator.setNumericMode(true);
     std::stable_sort(classes.begin(), classes.end(),
@@ -587,7 +588,7 @@ void TResultsWindow::ShowSummary() {
         summaryTable_->setItem(at, 3, Cell(locale.toString(summary.meanMark, 'f', 1)));
         summaryTable_->setItem(at, 4, Cell(locale.toString(summary.medianMark)));
     }
-    const TClassSummary all = Summarise(*journal_, LatestOfEachPupil(*journal_, shown));
+    const TClassSummary all = Summarise(*journal_, latest);
     ShowMarks(classes, all);
 
     statusBar()->showMessage(tr("У табліцы прац: %1 з %2, вучняў: %3, класаў: %4")
