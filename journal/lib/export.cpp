@@ -39,11 +39,11 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("Journal", text);
 }
 
-// A field quoted when it holds a comma, a quotation mark or a line break; its quotation marks
-// doubled.
-QString CsvField(const QString& field, char16_t separator) {
-    if (!field.contains(QChar(separator)) && !field.contains(u'"') && !field.contains(u'\r') &&
-        !field.contains(u'\n'))
+// A field quoted when it holds a comma or a semicolon (either separator, so that a reader set
+// to both splits it right), a quotation mark or a line break; its quotation marks doubled.
+QString CsvField(const QString& field) {
+    if (!field.contains(u',') && !field.contains(u';') && !field.contains(u'"') &&
+        !field.contains(u'\r') && !field.contains(u'\n'))
         return field;
     QString quoted = field;
     quoted.replace(u"\""_s, u"\"\""_s);
@@ -67,7 +67,7 @@ QStringList RowOf(const TJournalRun& run, bool latest) {
 void CsvRow(QString& out, const QStringList& fields, char16_t separator) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) out.append(QChar(separator));
-        out.append(CsvField(fields[i], separator));
+        out.append(CsvField(fields[i]));
     }
     out.append(u"\r\n"_s);
 }
