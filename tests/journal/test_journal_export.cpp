@@ -223,6 +223,31 @@ class TestJournalExport : public QObject {
         }
         QVERIFY(!table.contains(u"A6"_s));
 
+        // Ready for a register: every header whole, the header row frozen and filtered, printed
+        // landscape one page wide with the header on every page.
+        const QByteArray sheet = Unzipped(path, u"xl/worksheets/sheet1.xml"_s);
+        QXmlStreamReader xml(sheet);
+        int column = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"col") continue;
+            const int first = xml.attributes().value(u"min"_s).toInt();
+            const int last = xml.attributes().value(u"max"_s).toInt();
+            const double width = xml.attributes().value(u"width"_s).toDouble();
+            for (int c = first; c <= last; ++c, ++column)
+                QVERIFY2(width >= header[c - 1].size() + 1, qPrintable(header[c - 1]));
+        }
+        QCOMPARE(column, header.size());
+        QVERIFY(sheet.contains(
+            R"(<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>)"));
+        QVERIFY(sheet.contains(R"(<autoFilter ref="A1:K5"/>)"));
+        QVERIFY(sheet.contains(R"(<pageSetUpPr fitToPage="1"/>)"));
+        QVERIFY(sheet.contains(R"(orientation="landscape")"));
+        QVERIFY(sheet.contains(R"(fitToHeight="0")"));
+        QVERIFY(
+            workbook.contains("<definedName name=\"_xlnm.Print_Titles\" "
+                              "localSheetId=\"0\">'Вынікі'!$1:$1</definedName>"));
+        QCOMPARE(QSet<QString>(header.begin(), header.end()).size(), header.size());
+
         // The topics weakest first, each with its given count and share.
         const auto topics = Cells(Unzipped(path, u"xl/worksheets/sheet2.xml"_s), shared);
         const QList<int> order = TopicsWeakestFirst(statistics);
