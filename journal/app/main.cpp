@@ -17,6 +17,10 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << TResultsCommand::NoDisplay();
         return 1;
     }
+    // The command line speaks to the teacher in its own words only: Qt's notes about the
+    // session (a missing runtime folder, fonts) are no part of what it reports.
+    if (!window)
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("volmera-results"));
     QGuiApplication::setDesktopFileName(QStringLiteral("volmera-results"));

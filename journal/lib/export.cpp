@@ -39,11 +39,11 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("Journal", text);
 }
 
-// A field quoted when it holds a comma, a quotation mark or a line break; its quotation marks
-// doubled.
-QString CsvField(const QString& field, char16_t separator) {
-    if (!field.contains(QChar(separator)) && !field.contains(u'"') && !field.contains(u'\r') &&
-        !field.contains(u'\n'))
+// A field quoted when it holds a comma or a semicolon (either separator, so that a reader set
+// to both splits it right), a quotation mark or a line break; its quotation marks doubled.
+QString CsvField(const QString& field) {
+    if (!field.contains(u',') && !field.contains(u';') && !field.contains(u'"') &&
+        !field.contains(u'\r') && !field.contains(u'\n'))
         return field;
     QString quoted = field;
     quoted.replace(u"\""_s, u"\"\""_s);
@@ -67,7 +67,7 @@ QStringList RowOf(const TJournalRun& run, bool latest) {
 void CsvRow(QString& out, const QStringList& fields, char16_t separator) {
     for (qsizetype i = 0; i < fields.size(); ++i) {
         if (i > 0) out.append(QChar(separator));
-        out.append(CsvField(fields[i], separator));
+        out.append(CsvField(fields[i]));
     }
     out.append(u"\r\n"_s);
 }
@@ -120,8 +120,6 @@ lxw_error WriteBook(const QString& path, const TJournal& journal, const QList<in
     };
     lxw_format* bold = workbook_add_format(book);
     format_set_bold(bold);
-    format_set_text_wrap(bold);
-    format_set_align(bold, LXW_ALIGN_VERTICAL_TOP);
     lxw_format* percent = workbook_add_format(book);
     format_set_num_format(percent, "0%");
     lxw_format* date = workbook_add_format(book);
@@ -153,11 +151,10 @@ lxw_error WriteBook(const QString& path, const TJournal& journal, const QList<in
         text(table, row, 10, JournalEndingText(run.ending));
         ++row;
     }
-    // Each column wide enough for its header and its longest cell, in characters.
+    // Each column wide enough for its whole header, in bold, and its longest cell, in
+    // characters.
     QList<qsizetype> widths(header.size(), 0);
-    for (int c = 0; c < header.size(); ++c)
-        for (const QStringView word : QStringView(header[c]).split(u' '))
-            widths[c] = std::max(widths[c], word.size());
+    for (int c = 0; c < header.size(); ++c) widths[c] = header[c].size() * 6 / 5;
     for (const int i : runs) {
         const TJournalRun& run = journal.runs[i];
         widths[0] = std::max(widths[0], run.className.size());
@@ -168,7 +165,7 @@ lxw_error WriteBook(const QString& path, const TJournal& journal, const QList<in
     widths[2] = std::max<qsizetype>(widths[2], 16);
     for (int c = 0; c < header.size(); ++c)
         worksheet_set_column(table, lxw_col_t(c), lxw_col_t(c),
-                             double(std::min<qsizetype>(widths[c], 40) + 2), nullptr);
+                             double(std::min<qsizetype>(widths[c], 60) + 2), nullptr);
     worksheet_freeze_panes(table, 1, 0);
     worksheet_autofilter(table, 0, 0, lxw_row_t(std::max(row - 1, 0)),
                          lxw_col_t(header.size() - 1));

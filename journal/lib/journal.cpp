@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
@@ -683,9 +684,96 @@ class TFolderReader {
 
 QString RunKey(const QString& studentLine, const QDateTime& when, const QString& computer, int mark,
                int points, int seconds) {
-    return studentLine + u'\x1f' + when.toString(u"yyyy-M-d H:m") + u'\x1f' + computer + u'\x1f' +
-           QString::number(mark) + u'\x1f' + QString::number(points) + u'\x1f' +
+    return studentLine + u'\x1f' + QString::number(when.toSecsSinceEpoch()) + u'\x1f' + computer +
+           u'\x1f' + QString::number(mark) + u'\x1f' + QString::number(points) + u'\x1f' +
            QString::number(seconds);
+}
+
+// A copied log (a teacher's "lab-01 (копія)") holds the same lines as its computer's log. The
+// same run, the same to the minute, points and seconds, in two files is one run: kept where
+// the computer named in its Protokol block wrote it, else in the file of the shortest name
+// (the copy's name is the original's and more), and the other files' lines are told as copies.
+// Within one file two equal lines are two runs.
+void DropCopies(TJournal& journal) {
+    QSet<QString> blockKeys;
+    blockKeys.reserve(journal.blocks.size());
+    for (const TJournalBlock& b : journal.blocks)
+        blockKeys.insert(
+            RunKey(b.studentLine, b.when, LogFileNameFor(b.computer), b.mark, b.points, b.seconds));
+    const auto lineKey = [](const TJournalRun& r) {
+        return RunKey(r.studentLine, r.when, QString(), r.mark, r.points, r.seconds) + u'\x1f' +
+               QString::number(r.maxPoints) + u'\x1f' + QString::number(r.allowance);
+    };
+    QHash<QString, QList<int>> same;
+    same.reserve(journal.runs.size());
+    for (int i = 0; i < journal.runs.size(); ++i) same[lineKey(journal.runs[i])].append(i);
+    QList<char> dropped(journal.runs.size(), 0);
+    QHash<QString, QString> keptIn;  // a dropped run's file name and line -> the file kept
+    bool any = false;
+    for (const QList<int>& group : std::as_const(same)) {
+        if (group.size() < 2) continue;
+        const QString& first = journal.runs[group.first()].sourceFile;
+        if (std::all_of(group.begin(), group.end(),
+                        [&](int i) { return journal.runs[i].sourceFile == first; }))
+            continue;
+        int keeper = -1;
+        for (const int i : group) {
+            const TJournalRun& r = journal.runs[i];
+            if (blockKeys.contains(
+                    RunKey(r.studentLine, r.when, r.computer, r.mark, r.points, r.seconds))) {
+                keeper = i;
+                break;
+            }
+        }
+        if (keeper < 0) {
+            keeper = group.first();
+            for (const int i : group) {
+                const QString& a = journal.runs[i].sourceFile;
+                const QString& b = journal.runs[keeper].sourceFile;
+                if (a.size() < b.size() || (a.size() == b.size() && a < b)) keeper = i;
+            }
+        }
+        const QString& keptFile = journal.runs[keeper].sourceFile;
+        for (const int i : group) {
+            TJournalRun& r = journal.runs[i];
+            if (r.sourceFile == keptFile) continue;
+            dropped[i] = 1;
+            any = true;
+            if (!journal.runs[keeper].copies.contains(r.sourceFile))
+                journal.runs[keeper].copies.append(r.sourceFile);
+            keptIn.insert(r.sourceFile + u'\x1f' + QString::number(r.sourceLine), keptFile);
+        }
+    }
+    if (!any) return;
+    // A file whose every run is a copy is told once; else each copied line.
+    QHash<QString, QPair<int, int>> perFile;  // runs, dropped
+    for (int i = 0; i < journal.runs.size(); ++i) {
+        auto& count = perFile[journal.runs[i].sourceFile];
+        ++count.first;
+        count.second += dropped[i];
+    }
+    QList<TJournalRun> kept;
+    kept.reserve(journal.runs.size());
+    QSet<QString> told;
+    for (int i = 0; i < journal.runs.size(); ++i) {
+        TJournalRun& r = journal.runs[i];
+        if (!dropped[i]) {
+            kept.append(std::move(r));
+            continue;
+        }
+        const QString original =
+            keptIn.value(r.sourceFile + u'\x1f' + QString::number(r.sourceLine));
+        const auto count = perFile.value(r.sourceFile);
+        if (count.first == count.second) {
+            if (told.contains(r.sourceFile)) continue;
+            told.insert(r.sourceFile);
+            journal.skips.append({r.sourceFile, 0, TSkipReason::Duplicate, original, false});
+        } else {
+            journal.skips.append(
+                {r.sourceFile, r.sourceLine, TSkipReason::Duplicate, original, false});
+        }
+    }
+    journal.runs = std::move(kept);
 }
 
 void MatchBlocks(TJournal& journal) {
@@ -879,6 +967,7 @@ TJournal ReadJournal(const QString& folder) {
     }
     if (!protocolPath.isEmpty())
         reader.ReadProtocol(protocolPath, QString::fromUtf16(kJournalProtocolFile));
+    DropCopies(journal);
     MatchBlocks(journal);
     QList<int> all(journal.runs.size());
     std::iota(all.begin(), all.end(), 0);
