@@ -335,8 +335,8 @@ bool TClassSheet::Write(const QString& path, const TJournal& journal, const QLis
         total += TSheetWriter::PagesFor(int(ofClass.size()));
     }
 
-    // The sheet is drawn in memory and written in one piece beside the target, so that a folder
-    // that cannot be written to gives the teacher its reason rather than a half-written file.
+    // The sheet is drawn in memory and written in one piece, so that a file that cannot be
+    // written gives the teacher its reason, not Qt's "QPainter::begin(): Returned false".
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
     {
@@ -353,14 +353,12 @@ bool TClassSheet::Write(const QString& path, const TJournal& journal, const QLis
         for (const QString& className : classes)
             sheet.Class(className, byClass[className], pages, total);
     }
-    return WriteBeside(path, journal, [&](const QString& temporary, QString* reason) {
-        QFile file(temporary);
-        errno = 0;
-        if (!file.open(QIODevice::WriteOnly) || file.write(pdf.data()) != pdf.size() ||
-            !file.flush()) {
-            if (reason) *reason = SystemErrorText(errno);
-            return false;
-        }
-        return true;
-    }, error);
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.data()) != pdf.size() ||
+        !file.flush()) {
+        if (error) *error = SystemErrorText(errno);
+        return false;
+    }
+    return true;
 }

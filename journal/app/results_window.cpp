@@ -41,6 +41,7 @@
 #include "journal/app/charts.h"
 #include "journal/app/command_line.h"
 #include "journal/app/run_table.h"
+#include "journal/lib/export.h"
 
 namespace {
 
@@ -677,12 +678,14 @@ void TResultsWindow::Reload() {
     if (!folder_.isEmpty()) OpenFolder(folder_);
 }
 
-bool TResultsWindow::ExportTo(const QString& path, QString* error) {
-    return TExport::Write(path, *journal_, ShownRuns(), error);
+bool TResultsWindow::ExportTo(const QString& path, QString* error, char16_t separator) {
+    return TExport::Write(path, *journal_, ShownRuns(), error, separator);
 }
 
 void TResultsWindow::Export() {
     const QString csv = tr("Табліца CSV (*.csv)");
+    // Excel with Belarusian or Russian settings reads a CSV by semicolons.
+    const QString semicolonCsv = tr("Табліца CSV праз кропку з коскай, для Excel (*.csv)");
     const QString xlsx = tr("Кніга Excel (*.xlsx)");
     const QString pdf = tr("Ліст класа для друку, PDF (*.pdf)");
     QString name = tr("Вынікі");
@@ -692,15 +695,15 @@ void TResultsWindow::Export() {
     QString chosen = xlsx;
     QString path = QFileDialog::getSaveFileName(this, tr("Экспарт табліцы"),
                                                 where + u'/' + name + QStringLiteral(".xlsx"),
-                                                QStringList{xlsx, csv, pdf}.join(u";;"), &chosen,
+                                                QStringList{xlsx, csv, semicolonCsv, pdf}.join(u";;"), &chosen,
                                                 QFileDialog::DontUseNativeDialog);
     if (path.isEmpty()) return;
     if (TExport::FormatOf(path) == TExportFormat::Unknown)
-        path += chosen == csv   ? QStringLiteral(".csv")
-                : chosen == pdf ? QStringLiteral(".pdf")
-                                : QStringLiteral(".xlsx");
+        path += chosen == csv || chosen == semicolonCsv ? QStringLiteral(".csv")
+                : chosen == pdf                         ? QStringLiteral(".pdf")
+                                                        : QStringLiteral(".xlsx");
     QString error;
-    if (!ExportTo(path, &error)) {
+    if (!ExportTo(path, &error, chosen == semicolonCsv ? kCsvSemicolon : kCsvComma)) {
         QMessageBox::warning(this, tr("Экспарт"), tr("Файл не запісаны: %1.").arg(error));
         return;
     }

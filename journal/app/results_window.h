@@ -40,8 +40,9 @@ class TResultsWindow : public QMainWindow {
     QList<int> ShownRuns() const;
     // What the topic statistics count: the selected rows, or every row shown when none is.
     QList<int> StatisticsRuns() const;
-    // The shown runs written to `path` in the format of its extension.
-    bool ExportTo(const QString& path, QString* error);
+    // The shown runs written to `path` in the format of its extension; a CSV's fields parted
+    // by `separator`.
+    bool ExportTo(const QString& path, QString* error, char16_t separator = u',');
 
   signals:
     // The folder is read and the table filled.

@@ -25,6 +25,7 @@
 #include "journal/app/qt_belarusian.h"
 #include "journal/app/results_window.h"
 #include "journal/app/run_table.h"
+#include "journal/lib/export.h"
 #include "results_fixture.h"
 
 namespace {
@@ -551,6 +552,24 @@ class TestResultsWindow : public QObject {
                      .isEmpty(),
                  qPrintable(error));
         QCOMPARE(messages, QStringList());
+    }
+
+    void export_parts_csv_fields_by_the_separator_chosen_data() {
+        QTest::addColumn<QChar>("separator");
+        QTest::newRow("commas") << QChar(u',');
+        QTest::newRow("semicolons, as Excel in Belarusian expects") << QChar(u';');
+    }
+
+    void export_parts_csv_fields_by_the_separator_chosen() {
+        QFETCH(QChar, separator);
+        QTemporaryDir out;
+        QString error;
+        const QString path = out.filePath(u"вынікі.csv"_s);
+        QVERIFY2(window_->ExportTo(path, &error, separator.unicode()), qPrintable(error));
+        QFile csv(path);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(csv.readAll()).split(u"\r\n"_s);
+        QCOMPARE(lines.value(1).split(separator).size(), CsvHeader().size());
     }
 };
 
