@@ -299,6 +299,7 @@ QWidget* TResultsWindow::BuildMarks() {
     summaryTable_->setMaximumHeight(4 * summaryTable_->verticalHeader()->defaultSectionSize() +
                                     summaryTable_->horizontalHeader()->sizeHint().height() + 4);
     marksView_ = new QChartView(TCharts::Marks({}, QString(), false));
+    marksView_->setObjectName(QStringLiteral("marks"));
     marksView_->setRenderHint(QPainter::Antialiasing);
     marksView_->setFocusPolicy(Qt::NoFocus);
     marksView_->setMinimumHeight(180);

@@ -3,6 +3,9 @@
 // ended, what was not read, the dialogs' language, and the export of what is shown.
 
 #include <QAbstractButton>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChartView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -570,6 +573,40 @@ class TestResultsWindow : public QObject {
         QVERIFY(csv.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(csv.readAll()).split(u"\r\n"_s);
         QCOMPARE(lines.value(1).split(separator).size(), CsvHeader().size());
+    }
+
+    // With twenty classes, twenty coloured series would be unreadable: the chart shows all the
+    // pupils, or the chosen class against the whole school, each set named in the legend.
+    void the_marks_chart_stays_readable_with_twenty_classes_data() {
+        QTest::addColumn<QString>("className");  // empty: all classes
+        QTest::addColumn<QStringList>("sets");
+        QTest::newRow("all classes") << QString() << QStringList{u"усе класы"_s};
+        QTest::newRow("one class against the school")
+            << u"11Б"_s << QStringList{u"11Б"_s, u"уся школа"_s};
+    }
+
+    void the_marks_chart_stays_readable_with_twenty_classes() {
+        QFETCH(QString, className);
+        QFETCH(QStringList, sets);
+        QTemporaryDir folder;
+        QList<TFixtureRun> runs;
+        for (int index = 0; index < 20; ++index)
+            for (int pupil = 0; pupil < 3; ++pupil)
+                runs.append({u"Вучань %1 (%2%3)"_s.arg(pupil)
+                                 .arg(2 + index / 2)
+                                 .arg(index % 2 ? u"Б"_s : u"А"_s),
+                             QDateTime(QDate(2026, 3, 5), QTime(8 + pupil, index)),
+                             3 * index + pupil, 300, (index + pupil) % 11, u"K1"_s});
+        QVERIFY(WriteFolder(folder.path(), runs));
+        QVERIFY(Open(folder.path()));
+        if (!className.isEmpty()) {
+            auto* classes = Find<QComboBox>("class");
+            classes->setCurrentIndex(classes->findText(className));
+        }
+        QStringList shown;
+        for (QAbstractSeries* series : Find<QChartView>("marks")->chart()->series())
+            for (QBarSet* set : static_cast<QBarSeries*>(series)->barSets()) shown << set->label();
+        QCOMPARE(shown, sets);
     }
 };
 
