@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -607,6 +608,68 @@ class TestResultsWindow : public QObject {
         for (QAbstractSeries* series : Find<QChartView>("marks")->chart()->series())
             for (QBarSet* set : static_cast<QBarSeries*>(series)->barSets()) shown << set->label();
         QCOMPARE(shown, sets);
+    }
+
+    // Nothing a teacher needs is cut at the school's display sizes: every column of the class
+    // table whole and in view without scrolling sideways, every topic and task kind name whole
+    // in its wrapped cell.
+    void nothing_is_cut_at_the_displays_sizes_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1366x768") << QSize(1366, 768);
+    }
+
+    void nothing_is_cut_at_the_displays_sizes() {
+        QFETCH(QSize, size);
+        window_ = std::make_unique<TResultsWindow>();
+        window_->resize(size);
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        // A run given a task of every topic: every topic's name in the tables, the longest
+        // ones included.
+        QTemporaryDir folder;
+        const TFixtureRun run{u"Агеева Паліна (8А)"_s, QDateTime(QDate(2026, 3, 5), QTime(9, 7)),
+                              10, 400, 2, u"KLAS-1"_s};
+        QList<TFixtureTask> tasks;
+        for (int topic = 1; topic <= 8; ++topic)
+            tasks.append({topic, ChainTexts(topic, 11).first(), {}, 0, 2});
+        QVERIFY(WriteBytes(folder.filePath(u"KLAS-1"_s), Cp1251Lines({run.LogLine()})));
+        QVERIFY(WriteBytes(folder.filePath(u"Protokol"_s), Cp1251Lines(BlockLines(run, tasks))));
+        QVERIFY(Open(folder.path()));
+        QCOMPARE(Find<QTableWidget>("topics")->rowCount(), 8);
+        QCOMPARE(window_->size(), size);
+
+        auto* view = Find<QTableView>("runs");
+        const int last = view->model()->columnCount() - 1;
+        QVERIFY2(view->columnViewportPosition(last) + view->columnWidth(last) <=
+                     view->viewport()->width(),
+                 qPrintable(QString::number(view->viewport()->width())));
+        for (int column = 0; column <= last; ++column) {
+            const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(view->columnWidth(column) >=
+                         static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column),
+                     qPrintable(title));
+            QVERIFY2(view->columnWidth(column) >
+                         view->horizontalHeader()->fontMetrics().horizontalAdvance(title),
+                     qPrintable(title));
+        }
+
+        for (const char* name : {"topics", "kinds"}) {
+            auto* table = Find<QTableWidget>(name);
+            table->window()->findChild<QTabWidget*>()->setCurrentWidget(
+                table->parentWidget()->parentWidget());
+            QCoreApplication::processEvents();
+            for (int row = 0; row < table->rowCount(); ++row) {
+                const QString text = table->item(row, 0)->text();
+                const QRect room(0, 0, table->columnWidth(0) - 8, 10000);
+                const int needed =
+                    table->fontMetrics().boundingRect(room, Qt::TextWordWrap, text).height();
+                QVERIFY2(needed <= table->rowHeight(row), qPrintable(text));
+                QVERIFY2(table->columnWidth(0) - 8 >=
+                             table->fontMetrics().horizontalAdvance(text.section(u' ', -1)),
+                         qPrintable(text));
+            }
+        }
     }
 };
 
