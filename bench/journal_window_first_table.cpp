@@ -121,8 +121,8 @@ int main(int argc, char* argv[]) {
                 << " s\n";
             out << "peak memory: " << PeakMiB() << " MiB (goal 200 MiB)\n";
             QTimer::singleShot(1500, &application, [&] {
-                out << "peak memory after 1.5 s more: " << PeakMiB() << " MiB; CPU "
-                    << CpuSeconds() << " s\n";
+                out << "peak memory after 1.5 s more: " << PeakMiB() << " MiB; CPU " << CpuSeconds()
+                    << " s\n";
                 application.quit();
             });
         });

@@ -164,8 +164,7 @@ double TSheetWriter::Heading(const QString& className, const QList<int>& runs, b
     return kHeading;
 }
 
-void TSheetWriter::Table(const QList<int>& runs, double top, double rowHeight,
-                         int firstNumber) {
+void TSheetWriter::Table(const QList<int>& runs, double top, double rowHeight, int firstNumber) {
     const QList<TColumn> columns = {
         {tr("№"), 8, Qt::AlignRight},
         {tr("Вучань"), 55, Qt::AlignLeft},
@@ -222,10 +221,10 @@ void TSheetWriter::Bottom(const QList<int>& runs, double top) {
     const QList<int> latest = LatestOfEachPupil(journal_, runs);
     TClassSummary summary = Summarise(journal_, latest);
     summary.className = journal_.runs[runs.first()].className;
-    DrawChart(painter_,
-              TCharts::Marks(summary,
-                             summary.className.isEmpty() ? tr("Без класа") : summary.className),
-              Mm(0, top, 88, kBottomBlock - 4));
+    DrawChart(
+        painter_,
+        TCharts::Marks(summary, summary.className.isEmpty() ? tr("Без класа") : summary.className),
+        Mm(0, top, 88, kBottomBlock - 4));
 
     const double left = 93, width = kPageWidth - left;
     painter_.setPen(Qt::black);
@@ -355,8 +354,7 @@ bool TClassSheet::Write(const QString& path, const TJournal& journal, const QLis
     }
     QFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.data()) != pdf.size() ||
-        !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.data()) != pdf.size() || !file.flush()) {
         if (error) *error = SystemErrorText(errno);
         return false;
     }

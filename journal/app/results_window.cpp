@@ -26,10 +26,10 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QStyle>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -494,9 +494,9 @@ void TResultsWindow::FitTable() {
         int width = std::max(static_cast<QAbstractItemView*>(runView_)->sizeHintForColumn(column),
                              header.horizontalAdvance(title) + padding);
         if (column == runView_->horizontalHeader()->sortIndicatorSection())
-            width = std::max(width, header.horizontalAdvance(title) + padding +
-                                        runView_->style()->pixelMetric(QStyle::PM_HeaderMarkSize) +
-                                        8);
+            width =
+                std::max(width, header.horizontalAdvance(title) + padding +
+                                    runView_->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8);
         if (column == TRunTable::Pupil) width = std::max(width, 160);
         runView_->setColumnWidth(column, width);
         need += width;
@@ -610,15 +610,14 @@ void TResultsWindow::ShowMarks(const QList<TClassSummary>& classes, const TClass
             const QDate day = journal_->runs[run].when.date();
             if (day >= settings.from && day <= settings.to) school << int(run);
         }
-        ReplaceChart(marksView_,
-                     TCharts::MarksAgainst(classes.first(), classBox_->currentText(),
-                                           Summarise(*journal_, LatestOfEachPupil(*journal_,
-                                                                                  school))));
+        ReplaceChart(marksView_, TCharts::MarksAgainst(
+                                     classes.first(), classBox_->currentText(),
+                                     Summarise(*journal_, LatestOfEachPupil(*journal_, school))));
         return;
     }
-    const QString name = classes.size() == 1 ? classBox_->itemText(classBox_->findData(
-                                                   classes.first().className))
-                                             : tr("усе класы");
+    const QString name = classes.size() == 1
+                             ? classBox_->itemText(classBox_->findData(classes.first().className))
+                             : tr("усе класы");
     ReplaceChart(marksView_, TCharts::Marks(all, name, false));
 }
 
@@ -650,10 +649,10 @@ void TResultsWindow::ShowStatistics() {
         const int row = kindTable_->rowCount();
         kindTable_->insertRow(row);
         const int topic = TopicOfKind(kind);
-        FillStatisticsRow(kindTable_, row,
-                          {tr("%1. %2").arg(row + 1).arg(TaskKindName(kind)),
-                           QString::number(topic)},
-                          statistics.kinds[kind]);
+        FillStatisticsRow(
+            kindTable_, row,
+            {tr("%1. %2").arg(row + 1).arg(TaskKindName(kind)), QString::number(topic)},
+            statistics.kinds[kind]);
         kindTable_->item(row, 1)->setTextAlignment(Qt::AlignCenter);
         kindTable_->item(row, 1)->setToolTip(TopicName(topic));
     }
@@ -694,10 +693,10 @@ void TResultsWindow::Export() {
     QString where = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (where.isEmpty() || !QFileInfo(where).isDir()) where = QDir::homePath();
     QString chosen = xlsx;
-    QString path = QFileDialog::getSaveFileName(this, tr("Экспарт табліцы"),
-                                                where + u'/' + name + QStringLiteral(".xlsx"),
-                                                QStringList{xlsx, csv, semicolonCsv, pdf}.join(u";;"), &chosen,
-                                                QFileDialog::DontUseNativeDialog);
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Экспарт табліцы"), where + u'/' + name + QStringLiteral(".xlsx"),
+        QStringList{xlsx, csv, semicolonCsv, pdf}.join(u";;"), &chosen,
+        QFileDialog::DontUseNativeDialog);
     if (path.isEmpty()) return;
     if (TExport::FormatOf(path) == TExportFormat::Unknown)
         path += chosen == csv || chosen == semicolonCsv ? QStringLiteral(".csv")
@@ -744,8 +743,7 @@ void TResultsWindow::ShowSkips() {
         const TJournalSkip& skip = journal_->skips[row];
         const int at = int(row);
         table->setItem(at, 0, Cell(skip.file, Qt::AlignLeft));
-        table->setItem(at, 1,
-                       Cell(skip.line > 0 ? QString::number(skip.line) : tr("увесь файл")));
+        table->setItem(at, 1, Cell(skip.line > 0 ? QString::number(skip.line) : tr("увесь файл")));
         table->setItem(at, 2, Cell(SkipReasonText(skip.reason), Qt::AlignLeft));
         table->setItem(at, 3, Cell(skip.text, Qt::AlignLeft));
         if (skip.damage)

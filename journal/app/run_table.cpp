@@ -251,9 +251,10 @@ QVariant TRunTable::headerData(int section, Qt::Orientation orientation, int rol
             case Points:
                 return tr("Балы, набраныя з %1 магчымых").arg(kJournalMaxPoints);
             case Ending:
-                return tr("Як скончыўся тэст: усе заданні, датэрмінова (адзнака ўжо не магла "
-                          "вырасці), Esc вучня або скончыўся час; «—», калі ў Protokol няма "
-                          "блока");
+                return tr(
+                    "Як скончыўся тэст: усе заданні, датэрмінова (адзнака ўжо не магла "
+                    "вырасці), Esc вучня або скончыўся час; «—», калі ў Protokol няма "
+                    "блока");
             case Seconds:
                 return tr("Секунды, патрачаныя з %1 дадзеных").arg(kJournalAllowance);
             case Computer:
@@ -362,8 +363,7 @@ bool TRunFilter::lessThan(const QModelIndex& left, const QModelIndex& right) con
     const qint64 a = Table()->SortKey(left.row(), left.column());
     const qint64 b = Table()->SortKey(right.row(), right.column());
     if (a != b) return a < b;
-    return sortOrder() == Qt::AscendingOrder ? left.row() < right.row()
-                                             : left.row() > right.row();
+    return sortOrder() == Qt::AscendingOrder ? left.row() < right.row() : left.row() > right.row();
 }
 
 QList<int> LatestOfEachPupil(const TJournal& journal, const QList<int>& runs) {

@@ -56,9 +56,9 @@ class TRunTable : public QAbstractTableModel {
     struct TRanks {
         int className, pupil, computer;
     };
-    QList<TRanks> ranks_;            // per run
-    QList<QString> searchForms_;     // per run
-    QHash<QString, int> pupilRuns_;  // runs per "class\npupil"
+    QList<TRanks> ranks_;                     // per run
+    QList<QString> searchForms_;              // per run
+    QHash<QString, int> pupilRuns_;           // runs per "class\npupil"
     QList<bool> shownRetaken_, shownLatest_;  // per run, see MarkShown
 };
 
@@ -100,8 +100,8 @@ class TRunFilter : public QSortFilterProxyModel {
     TRunFilterSettings settings_;
     // Decided once per change of the settings or the table, not per row asked.
     bool stale_ = true;
-    QList<bool> accepted_;                    // per source row
-    QList<bool> retaken_, latest_;            // per run, for TRunTable::MarkShown
+    QList<bool> accepted_;          // per source row
+    QList<bool> retaken_, latest_;  // per run, for TRunTable::MarkShown
 };
 
 // Of the given runs (indexes into journal.runs), each pupil's latest one, in the given order:

@@ -3,10 +3,10 @@
 // ended, what was not read, the dialogs' language, and the export of what is shown.
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChartView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -19,8 +19,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTableView>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QtTest>
@@ -113,9 +113,7 @@ QStringList ShownTexts(QWidget* dialog) {
         if (auto* header = qobject_cast<QHeaderView*>(widget); header && header->model())
             for (int section = 0; section < header->count(); ++section)
                 if (!header->isSectionHidden(section))
-                    texts << header->model()
-                                 ->headerData(section, header->orientation())
-                                 .toString();
+                    texts << header->model()->headerData(section, header->orientation()).toString();
     }
     texts.removeIf([](const QString& text) {
         return text.isEmpty() || (text.startsWith(u'/') && QFileInfo::exists(text));
@@ -391,15 +389,16 @@ class TestResultsWindow : public QObject {
         QTest::addColumn<QString>("search");  // typed, then the filters are reset with Ctrl+R
         QTest::addColumn<QString>("className");
         QTest::addColumn<QStringList>("rows");
-        const QStringList opened = {u"Агеева Паліна 05.03 09:07"_s, u"Агеева Паліна 06.03 10:15"_s,
-                                    u"Зайцава Дар’я 05.03 09:09"_s, u"Бандарэнка Кірыл 06.03 11:40"_s,
-                                    u"Мароз Ульяна 05.03 11:02"_s,  u"Шаўчук Раман 07.03 08:20"_s};
+        const QStringList opened = {
+            u"Агеева Паліна 05.03 09:07"_s, u"Агеева Паліна 06.03 10:15"_s,
+            u"Зайцава Дар’я 05.03 09:09"_s, u"Бандарэнка Кірыл 06.03 11:40"_s,
+            u"Мароз Ульяна 05.03 11:02"_s,  u"Шаўчук Раман 07.03 08:20"_s};
         QTest::newRow("a search and Ctrl+R: classes and pupils in order again")
             << int(TRunTable::Class) << int(Qt::AscendingOrder) << u"а"_s << QString() << opened;
         QTest::newRow("a class and back: ties by class and pupil")
             << int(TRunTable::Computer) << int(Qt::AscendingOrder) << QString() << u"8Б"_s
             << QStringList{u"Агеева Паліна 05.03 09:07"_s, u"Бандарэнка Кірыл 06.03 11:40"_s,
-                           u"Мароз Ульяна 05.03 11:02"_s, u"Агеева Паліна 06.03 10:15"_s,
+                           u"Мароз Ульяна 05.03 11:02"_s,  u"Агеева Паліна 06.03 10:15"_s,
                            u"Зайцава Дар’я 05.03 09:09"_s, u"Шаўчук Раман 07.03 08:20"_s};
         QTest::newRow("by mark, highest first, through a search")
             << int(TRunTable::Mark) << int(Qt::DescendingOrder) << u"ар"_s << QString()
@@ -450,7 +449,7 @@ class TestResultsWindow : public QObject {
     void one_message_for_each_state_of_the_folder_data() {
         QTest::addColumn<QString>("folderCase");
         QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("hint");    // a part of the message above the table; empty: none
+        QTest::addColumn<QString>("hint");     // a part of the message above the table; empty: none
         QTest::addColumn<QString>("skipped");  // a part of the skip list's text; empty: none
         QTest::newRow("class lists and pictures are nothing lost")
             << u"lesson"_s << u"Усё прачытана"_s << QString() << QString();
@@ -485,13 +484,14 @@ class TestResultsWindow : public QObject {
         if (!hint.isEmpty()) QVERIFY2(shownHint.contains(hint), qPrintable(shownHint));
 
         QString listed;
-        QVERIFY(OnModal([&] { Find<QPushButton>("skips")->click(); }, [&](QWidget* dialog) {
-            listed = ShownTexts(dialog).join(u'\n');
-            const auto* table = dialog->findChild<QTableWidget*>(u"skipsTable"_s);
-            for (int row = 0; row < table->rowCount(); ++row)
-                for (int column = 0; column < table->columnCount(); ++column)
-                    listed += u'\n' + table->item(row, column)->text();
-        }));
+        QVERIFY(OnModal([&] { Find<QPushButton>("skips")->click(); },
+                        [&](QWidget* dialog) {
+                            listed = ShownTexts(dialog).join(u'\n');
+                            const auto* table = dialog->findChild<QTableWidget*>(u"skipsTable"_s);
+                            for (int row = 0; row < table->rowCount(); ++row)
+                                for (int column = 0; column < table->columnCount(); ++column)
+                                    listed += u'\n' + table->item(row, column)->text();
+                        }));
         if (!skipped.isEmpty()) QVERIFY2(listed.contains(skipped), qPrintable(listed));
         QVERIFY2(!listed.contains(u".kl"_s) && !listed.contains(u"Усё прачытана"_s),
                  qPrintable(listed));
@@ -552,9 +552,9 @@ class TestResultsWindow : public QObject {
         qInstallMessageHandler(previous);
         QVERIFY(!written);
         QVERIFY2(error.contains(reason), qPrintable(error));
-        QVERIFY2(LatinWords(QString(error).remove(out.filePath(target)).remove(out.path()))
-                     .isEmpty(),
-                 qPrintable(error));
+        QVERIFY2(
+            LatinWords(QString(error).remove(out.filePath(target)).remove(out.path())).isEmpty(),
+            qPrintable(error));
         QCOMPARE(messages, QStringList());
     }
 
@@ -628,8 +628,12 @@ class TestResultsWindow : public QObject {
         // A run given a task of every topic: every topic's name in the tables, the longest
         // ones included.
         QTemporaryDir folder;
-        const TFixtureRun run{u"Агеева Паліна (8А)"_s, QDateTime(QDate(2026, 3, 5), QTime(9, 7)),
-                              10, 400, 2, u"KLAS-1"_s};
+        const TFixtureRun run{u"Агеева Паліна (8А)"_s,
+                              QDateTime(QDate(2026, 3, 5), QTime(9, 7)),
+                              10,
+                              400,
+                              2,
+                              u"KLAS-1"_s};
         QList<TFixtureTask> tasks;
         for (int topic = 1; topic <= 8; ++topic)
             tasks.append({topic, ChainTexts(topic, 11).first(), {}, 0, 2});
