@@ -231,7 +231,11 @@ int TResultsCommand::Run(const TCommandLine& command, QTextStream& out, QTextStr
         errors << name << problem << u'\n';
         return kExitFolder;
     }
-    TJournal journal = ReadJournal(QFileInfo(command.folder).absoluteFilePath());
+    // The CSV holds no task: the blocks are read only for how each run ended.
+    const QString folder = QFileInfo(command.folder).absoluteFilePath();
+    const TJournal journal = TExport::FormatOf(command.file) == TExportFormat::Csv
+                                 ? ReadJournalRuns(folder)
+                                 : ReadJournal(folder);
     QList<TJournalSkip> lost, told;
     for (const TJournalSkip& skip : journal.skips) (skip.damage ? lost : told).append(skip);
     if (!lost.isEmpty()) {

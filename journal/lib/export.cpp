@@ -3,13 +3,17 @@
 #include <xlsxwriter.h>
 
 #include <fcntl.h>
+#include <QCollator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <tuple>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -246,14 +250,42 @@ int CompareClassNames(const QString& a, const QString& b) {
 }
 
 QList<int> RegisterOrder(const TJournal& journal, const QList<int>& runs) {
-    QList<int> sorted = runs;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](int x, int y) {
-        const TJournalRun& a = journal.runs[x];
-        const TJournalRun& b = journal.runs[y];
-        if (const int c = CompareClassNames(a.className, b.className); c != 0) return c < 0;
-        if (const int c = a.pupil.localeAwareCompare(b.pupil); c != 0) return c < 0;
-        return a.when < b.when;
+    // Each different class and pupil ranked once; the runs then sorted by their ranks.
+    QHash<QString, int> classRank, pupilRank;
+    for (const int i : runs) {
+        classRank.insert(journal.runs[i].className, 0);
+        pupilRank.insert(journal.runs[i].pupil, 0);
+    }
+    QStringList classes = classRank.keys(), pupils = pupilRank.keys();
+    std::sort(classes.begin(), classes.end(),
+              [](const QString& a, const QString& b) { return CompareClassNames(a, b) < 0; });
+    QCollator collator(QLocale(QLocale::Belarusian, QLocale::Belarus));
+    collator.setNumericMode(true);
+    std::sort(pupils.begin(), pupils.end(), [&](const QString& a, const QString& b) {
+        const int c = collator.compare(a, b);
+        return c != 0 ? c < 0 : a < b;
     });
+    for (int r = 0; r < classes.size(); ++r) classRank[classes[r]] = r;
+    for (int r = 0; r < pupils.size(); ++r) pupilRank[pupils[r]] = r;
+    struct TKey {
+        int classRank, pupilRank;
+        qint64 when;
+        int run;
+    };
+    QList<TKey> keys;
+    keys.reserve(runs.size());
+    for (const int i : runs) {
+        const TJournalRun& run = journal.runs[i];
+        keys.append({classRank.value(run.className), pupilRank.value(run.pupil),
+                     run.when.toSecsSinceEpoch(), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const TKey& a, const TKey& b) {
+        return std::tie(a.classRank, a.pupilRank, a.when) <
+               std::tie(b.classRank, b.pupilRank, b.when);
+    });
+    QList<int> sorted;
+    sorted.reserve(keys.size());
+    for (const TKey& key : keys) sorted.append(key.run);
     return sorted;
 }
 

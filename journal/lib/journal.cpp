@@ -153,7 +153,7 @@ struct TOpenedFile {
     bool opened = false;
 
     explicit TOpenedFile(const QString& path) : file(path) {
-        if (!file.open(QIODevice::ReadOnly)) return;
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
         opened = true;
         encoding = EncodingOf(file.peek(kHead));
         if (encoding == TEncoding::Cp1251) return;
@@ -178,7 +178,8 @@ constexpr qint64 kChunk = 1 << 20;
 // The lines of a file, read a chunk at a time so that a file of any size costs little memory.
 class TLineReader {
   public:
-    explicit TLineReader(QIODevice& file) : file_(file) {}
+    // One buffer for the whole file: a chunk and the longest line kept from the one before.
+    explicit TLineReader(QIODevice& file) : file_(file), buffer_(kCapacity, Qt::Uninitialized) {}
 
     enum class TLine { Whole, Torn, Long, End, Failed };
 
@@ -186,7 +187,7 @@ class TLineReader {
     TLine Next(QByteArrayView& line) {
         for (;;) {
             const char* data = buffer_.constData();
-            const qsizetype size = buffer_.size();
+            const qsizetype size = size_;
             qsizetype end = -1;
             qsizetype next = 0;
             if (const void* lf = std::memchr(data + pos_, '\n', size_t(size - pos_))) {
@@ -214,45 +215,43 @@ class TLineReader {
                 }
                 qsizetype length = end - begin;
                 if (length > kLongestLine) return TLine::Long;
-                if (length > 0 && next == end + 1 && buffer_[end] == '\n' &&
-                    buffer_[end - 1] == '\r')
+                if (length > 0 && next == end + 1 && data[end] == '\n' && data[end - 1] == '\r')
                     --length;
-                line = QByteArrayView(buffer_.constData() + begin, length);
+                line = QByteArrayView(data + begin, length);
                 return TLine::Whole;
             }
             if (atEnd_) {
                 const qsizetype begin = pos_;
-                pos_ = buffer_.size();
+                pos_ = size;
                 if (skipping_) {
                     skipping_ = false;
                     return TLine::Long;
                 }
-                if (begin >= buffer_.size()) return TLine::End;
-                line = QByteArrayView(buffer_.constData() + begin, buffer_.size() - begin);
+                if (begin >= size) return TLine::End;
+                line = QByteArrayView(data + begin, size - begin);
                 return TLine::Torn;
             }
-            buffer_.remove(0, pos_);
-            pos_ = 0;
+            qsizetype kept = size - pos_;
             // A line longer than any the test writes is passed over up to its end.
-            if (buffer_.size() > kLongestLine) {
+            if (kept > kLongestLine) {
                 skipping_ = true;
-                buffer_.clear();
+                kept = 0;
             }
-            const qsizetype kept = buffer_.size();
-            buffer_.resize(kept + kChunk);
-            const qint64 got = file_.read(buffer_.data() + kept, kChunk);
-            if (got < 0) {
-                buffer_.resize(kept);
-                return TLine::Failed;
-            }
-            buffer_.resize(kept + got);
+            std::memmove(buffer_.data(), buffer_.constData() + size - kept, size_t(kept));
+            pos_ = 0;
+            size_ = kept;
+            const qint64 got = file_.read(buffer_.data() + kept, kCapacity - kept);
+            if (got < 0) return TLine::Failed;
+            size_ += got;
             if (got == 0) atEnd_ = true;
         }
     }
 
   private:
+    static constexpr qsizetype kCapacity = kChunk + kLongestLine + 1;
     QIODevice& file_;
     QByteArray buffer_;
+    qsizetype size_ = 0;
     qsizetype pos_ = 0;
     bool atEnd_ = false;
     bool skipping_ = false;
@@ -335,6 +334,11 @@ class TInterned {
         return *entries_.insert(bytes.toByteArray(), TEntry{DecodeCp1251(bytes)});
     }
     QHash<QByteArray, TEntry> entries_;
+
+  public:
+    // A task's answer lines, kept once per different list (mostly a task's right answer).
+    QHash<QByteArray, QStringList> answerLists;
+    QByteArray answerKey;  // reused, so that a list met before costs no allocation
 };
 
 // The fixed lines of a block, as the test writes them.
@@ -406,6 +410,21 @@ struct TBlockLines {
     }
 };
 
+// The answer lines from..to-1 of a block as one shared list.
+QStringList InternedAnswers(TInterned& interned, const TBlockLines& lines, qsizetype from,
+                            qsizetype to) {
+    QByteArray& key = interned.answerKey;
+    key.resize(0);
+    for (qsizetype k = from; k < to; ++k) key.append(lines[k]).append('\n');
+    const auto found = interned.answerLists.constFind(key);
+    if (found != interned.answerLists.constEnd()) return *found;
+    QStringList answers;
+    answers.reserve(to - from);
+    for (qsizetype k = from; k < to; ++k) answers.append(interned.Text(lines[k]));
+    interned.answerLists.insert(key, answers);
+    return answers;
+}
+
 // A task of a block as read, before it is known which run it belongs to.
 struct TBlockTask {
     TJournalTask task;
@@ -460,7 +479,7 @@ qsizetype GradedStart(const TBlockLines& lines, const QList<TBlockTask>& tasks,
 // one TJournalBlock with the tasks of its run. False when the block is not in the shape the
 // test writes (no summary line at its end, a task without its points).
 bool ParseBlocks(const TBlockLines& lines, int sourceLine, QList<TJournalBlock>& out,
-                 TInterned& interned) {
+                 TInterned& interned, bool tasksToo) {
     const TBlockWords& words = Words();
     const qsizetype n = lines.size();
     QList<TBlockTask> tasks;
@@ -473,7 +492,8 @@ bool ParseBlocks(const TBlockLines& lines, int sourceLine, QList<TJournalBlock>&
         const QByteArrayView line = lines[i];
         closed = false;
         int position = 0;
-        if (ParseTaskNumber(line, position) && i + 2 < n && lines[i + 2] == words.answer) {
+        if (tasksToo && ParseTaskNumber(line, position) && i + 2 < n &&
+            lines[i + 2] == words.answer) {
             TBlockTask read;
             read.before = other == i - 1 && i > 0 ? other : -1;
             TJournalTask& task = read.task;
@@ -481,11 +501,9 @@ bool ParseBlocks(const TBlockLines& lines, int sourceLine, QList<TJournalBlock>&
             task.text = interned.Text(lines[i + 1]);
             task.kind = interned.Kind(lines[i + 1]);
             qsizetype j = i + 3;
-            while (j < n && !ParsePointsLine(lines[j], task.points, task.outOf)) {
-                task.answers.append(interned.Text(lines[j]));
-                ++j;
-            }
+            while (j < n && !ParsePointsLine(lines[j], task.points, task.outOf)) ++j;
             if (j >= n) return false;
+            task.answers = InternedAnswers(interned, lines, i + 3, j);
             tasks.append(std::move(read));
             i = j + 1;
             continue;
@@ -545,7 +563,7 @@ QString ShownBlock(const TBlockLines& lines) {
 
 class TFolderReader {
   public:
-    explicit TFolderReader(TJournal& journal) : journal_(journal) {}
+    TFolderReader(TJournal& journal, bool tasksToo) : journal_(journal), tasksToo_(tasksToo) {}
 
     void ReadLog(const QString& path, const QString& name) {
         TOpenedFile opened(path);
@@ -621,6 +639,8 @@ class TFolderReader {
         TLineReader reader(opened.Device());
         TInterned interned;
         TBlockLines lines;
+        const TBlockWords& words = Words();
+        bool lastKept = false;
         bool inBlock = false;
         bool foreign = false;  // within a stretch of lines outside any block
         int blockLine = 0;
@@ -660,7 +680,8 @@ class TFolderReader {
             }
             if (bytes.size() == 1 && bytes[0] == ' ') {
                 QList<TJournalBlock> read;
-                if (ParseBlocks(lines, blockLine, read, interned))
+                if ((tasksToo_ || lastKept) &&
+                    ParseBlocks(lines, blockLine, read, interned, tasksToo_))
                     journal_.blocks.append(std::move(read));
                 else
                     Skip(name, blockLine, TSkipReason::TornBlock, ShownBlock(lines));
@@ -668,7 +689,11 @@ class TFolderReader {
                 lines.Clear();
                 continue;
             }
-            lines.Add(bytes);
+            // Without the tasks, only the lines that can close a run are kept (and the first,
+            // to show); the block must still end with one.
+            lastKept = tasksToo_ || lines.size() == 0 || bytes.endsWith(words.secondsEnd) ||
+                       bytes == words.earlyStop || bytes == words.earlyFinish;
+            if (lastKept) lines.Add(bytes);
         }
         if (inBlock) Skip(name, blockLine, TSkipReason::TornBlock);
         if (!any) Skip(name, 0, TSkipReason::Empty);
@@ -680,6 +705,7 @@ class TFolderReader {
 
   private:
     TJournal& journal_;
+    bool tasksToo_ = true;
 };
 
 QString RunKey(const QString& studentLine, const QDateTime& when, const QString& computer, int mark,
@@ -939,10 +965,12 @@ QString SkipReasonText(TSkipReason reason) {
     return {};
 }
 
-TJournal ReadJournal(const QString& folder) {
+namespace {
+
+TJournal Read(const QString& folder, bool tasksToo) {
     TJournal journal;
     journal.folder = folder;
-    TFolderReader reader(journal);
+    TFolderReader reader(journal, tasksToo);
     JournalFileId(folder, journal.folderId);
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
@@ -977,6 +1005,16 @@ TJournal ReadJournal(const QString& folder) {
                          return a.file != b.file ? a.file < b.file : a.line < b.line;
                      });
     return journal;
+}
+
+}  // namespace
+
+TJournal ReadJournal(const QString& folder) {
+    return Read(folder, true);
+}
+
+TJournal ReadJournalRuns(const QString& folder) {
+    return Read(folder, false);
 }
 
 void SplitStudentLine(const QString& studentLine, QString& pupil, QString& className) {

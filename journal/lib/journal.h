@@ -136,6 +136,9 @@ inline constexpr char16_t kJournalProtocolFile[] = u"Protokol";
 // Windows-1251 (or UTF-8 / UTF-16 when a file was re-saved so). Never writes anything and never
 // fails: what cannot be read is skipped and listed with its file and line.
 TJournal ReadJournal(const QString& folder);
+// The same, except that the blocks' tasks are not read (left empty): the blocks are matched to
+// their runs and tell how each ended, all the class table and the CSV need, in less time.
+TJournal ReadJournalRuns(const QString& folder);
 
 // The pupil's latest run among `shown` (indexes into runs): one per class and pupil, the
 // latest date and time, on a tie the later in file order. In the order of `shown`.
