@@ -4,6 +4,7 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QGraphicsLayout>
 #include <QHorizontalBarSeries>
 #include <QValueAxis>
 #include <algorithm>
@@ -11,10 +12,9 @@
 
 namespace {
 
-// Colours that stay apart on paper and on a projector, one per class.
-const QList<QColor> kClassColours = {QColor(0x2b, 0x6c, 0xb0), QColor(0xe0, 0x8a, 0x1e),
-                                     QColor(0x3a, 0x9a, 0x5b), QColor(0x8e, 0x4d, 0xa8),
-                                     QColor(0xc0, 0x39, 0x2b), QColor(0x5d, 0x6d, 0x7e)};
+// A class and the school: colours that stay apart on paper and on a projector.
+const QColor kClassColour(0x2b, 0x6c, 0xb0);
+const QColor kSchoolColour(0xb8, 0xbf, 0xc8);
 const QColor kShareColour(0x2b, 0x6c, 0xb0);
 const QColor kWeakColour(0xc0, 0x39, 0x2b);
 
@@ -40,8 +40,10 @@ void CountAxis(QValueAxis* axis, int top) {
 }
 
 // Horizontal bars of shares in percent, the first of `names` at the top; shares below the weak
-// line in the warning colour.
-QChart* ShareChart(const QStringList& names, const QList<double>& shares, const QString& title) {
+// line in the warning colour. The names are short (numbers), so that none is cut: the table
+// beside the chart gives them in full.
+QChart* ShareChart(const QStringList& names, const QList<double>& shares, const QString& title,
+                   const QString& namesTitle) {
     QChart* chart = NewChart();
     auto* set = new QBarSet(title);
     set->setColor(kShareColour);
@@ -68,6 +70,8 @@ QChart* ShareChart(const QStringList& names, const QList<double>& shares, const 
     QFont small = names_axis->labelsFont();
     small.setPointSizeF(std::max(7.0, small.pointSizeF() - 1));
     names_axis->setLabelsFont(small);
+    names_axis->setTitleText(namesTitle);
+    names_axis->setTitleFont(small);
     chart->addAxis(names_axis, Qt::AlignLeft);
     series->attachAxis(names_axis);
     auto* share_axis = new QValueAxis;
@@ -84,36 +88,78 @@ QChart* ShareChart(const QStringList& names, const QList<double>& shares, const 
 
 }  // namespace
 
-QChart* TCharts::Marks(const QList<TClassSummary>& classes, bool titled) {
+namespace {
+
+QBarSet* MarksSet(const QString& name, const QColor& colour) {
+    auto* set = new QBarSet(name);
+    set->setColor(colour);
+    set->setBorderColor(colour.darker(130));
+    return set;
+}
+
+QChart* MarksChart(QBarSeries* series, const QString& countTitle, int top, bool titled) {
     QChart* chart = NewChart();
-    if (titled) chart->setTitle(tr("Адзнакі"));
-    auto* series = new QBarSeries;
-    int top = 1;
-    for (qsizetype index = 0; index < classes.size(); ++index) {
-        const TClassSummary& summary = classes[index];
-        auto* set = new QBarSet(summary.className.isEmpty() ? tr("Без класа") : summary.className);
-        set->setColor(kClassColours[index % kClassColours.size()]);
-        set->setBorderColor(set->color().darker(130));
-        for (int count : summary.marks) {
-            set->append(count);
-            top = std::max(top, count);
-        }
-        series->append(set);
-    }
+    if (titled) chart->setTitle(TCharts::tr("Адзнакі"));
+    // Room on the right for the last mark's label, which Qt Charts cuts at the plot's edge.
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setMargins(QMargins(2, 4, 14, 2));
     series->setBarWidth(0.8);
     chart->addSeries(series);
-    chart->legend()->setVisible(classes.size() > 1);
-
-    auto* marks_axis = new QBarCategoryAxis;
-    for (int mark = 0; mark <= 10; ++mark) marks_axis->append(QString::number(mark));
-    marks_axis->setTitleText(tr("Адзнака"));
+    chart->legend()->setVisible(series->count() > 1);
+    // Marks on a value axis: Qt Charts cuts a category's label ("10" to "…") once its bar is
+    // narrower than it would like, a value axis keeps its numbers whole.
+    auto* marks_axis = new QValueAxis;
+    marks_axis->setRange(-0.5, 10.5);
+    marks_axis->setTickType(QValueAxis::TicksDynamic);
+    marks_axis->setTickAnchor(0);
+    marks_axis->setTickInterval(1);
+    marks_axis->setLabelFormat(QStringLiteral("%d"));
+    marks_axis->setGridLineVisible(false);
+    QFont small = marks_axis->labelsFont();
+    small.setPointSizeF(std::max(7.0, small.pointSizeF() - 1));
+    marks_axis->setLabelsFont(small);
+    marks_axis->setTitleText(TCharts::tr("Адзнака"));
     chart->addAxis(marks_axis, Qt::AlignBottom);
     series->attachAxis(marks_axis);
     auto* count_axis = new QValueAxis;
     CountAxis(count_axis, top);
-    count_axis->setTitleText(tr("Вучняў"));
+    count_axis->setTitleText(countTitle);
     chart->addAxis(count_axis, Qt::AlignLeft);
     series->attachAxis(count_axis);
+    return chart;
+}
+
+}  // namespace
+
+QChart* TCharts::Marks(const TClassSummary& summary, const QString& name, bool titled) {
+    auto* series = new QBarSeries;
+    QBarSet* set = MarksSet(name, kClassColour);
+    int top = 1;
+    for (int count : summary.marks) {
+        set->append(count);
+        top = std::max(top, count);
+    }
+    series->append(set);
+    return MarksChart(series, tr("Вучняў"), top, titled);
+}
+
+QChart* TCharts::MarksAgainst(const TClassSummary& chosen, const QString& chosenName,
+                              const TClassSummary& school) {
+    auto* series = new QBarSeries;
+    int top = 1;
+    const auto shares = [&](const TClassSummary& summary, QBarSet* set) {
+        int pupils = 0;
+        for (int count : summary.marks) pupils += count;
+        for (int count : summary.marks) {
+            const int percent = pupils > 0 ? int(std::lround(100.0 * count / pupils)) : 0;
+            set->append(percent);
+            top = std::max(top, percent);
+        }
+        series->append(set);
+    };
+    shares(chosen, MarksSet(chosenName, kClassColour));
+    shares(school, MarksSet(tr("уся школа"), kSchoolColour));
+    QChart* chart = MarksChart(series, tr("Доля вучняў, %"), top, false);
     return chart;
 }
 
@@ -122,10 +168,10 @@ QChart* TCharts::Topics(const TTaskStatistics& statistics) {
     QList<double> shares;
     for (int topic : TopicsWeakestFirst(statistics)) {
         if (statistics.topics[topic].given == 0) continue;
-        names << TopicName(topic);
+        names << QString::number(topic);
         shares << statistics.topics[topic].Share();
     }
-    return ShareChart(names, shares, tr("Доля атрыманых балаў па тэмах"));
+    return ShareChart(names, shares, tr("Доля атрыманых балаў па тэмах"), tr("Тэма"));
 }
 
 QList<int> TCharts::KindsWeakestFirst(const TTaskStatistics& statistics) {
@@ -142,8 +188,9 @@ QChart* TCharts::Kinds(const TTaskStatistics& statistics, int count) {
     QStringList names;
     QList<double> shares;
     for (int kind : KindsWeakestFirst(statistics).mid(0, count)) {
-        names << TaskKindName(kind);
+        names << QString::number(names.size() + 1);
         shares << statistics.kinds[kind].Share();
     }
-    return ShareChart(names, shares, tr("Доля атрыманых балаў: самыя слабыя віды заданняў"));
+    return ShareChart(names, shares, tr("Доля атрыманых балаў: самыя слабыя віды заданняў"),
+                      tr("Радок табліцы"));
 }

@@ -1,5 +1,6 @@
 #include "journal/app/class_sheet.h"
 
+#include <QBuffer>
 #include <QChart>
 #include <QCollator>
 #include <QDateTime>
@@ -12,10 +13,12 @@
 #include <QPdfWriter>
 #include <QValueAxis>
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 #include "journal/app/charts.h"
 #include "journal/app/run_table.h"
+#include "journal/lib/export.h"
 #include "journal/lib/statistics.h"
 
 namespace {
@@ -25,6 +28,8 @@ constexpr double kPageWidth = 180;  // mm between the margins of an A4 page
 constexpr double kPageHeight = 273;
 constexpr double kBottomBlock = 72;  // the chart of marks and the weakest topics
 constexpr double kFooter = 6;
+// No text on the sheet is smaller than this when printed on A4.
+constexpr double kSmallestPoints = 8;
 
 double Px(double mm) {
     return mm * kDpi / 25.4;
@@ -41,8 +46,11 @@ QFont Font(double points, bool bold = false) {
     return font;
 }
 
-// Fonts in pixels of the chart's own scene, so that they scale with the chart when it is drawn
-// into the page rather than by the page's resolution.
+// The chart's own scene is this wide, and its fonts are in its pixels, so that they scale with
+// the chart when it is drawn into the page rather than by the page's resolution.
+constexpr double kChartSceneWidth = 330;
+constexpr int kChartPixels = 12;  // 88 mm wide on paper: 12 of 330 pixels are 3.2 mm, 9 pt
+
 void UseSceneFonts(QChart* chart) {
     auto pixels = [](int size, bool bold = false) {
         QFont font(QStringLiteral("DejaVu Sans"));
@@ -50,11 +58,11 @@ void UseSceneFonts(QChart* chart) {
         font.setBold(bold);
         return font;
     };
-    chart->setTitleFont(pixels(15, true));
-    chart->legend()->setFont(pixels(12));
+    chart->setTitleFont(pixels(kChartPixels + 2, true));
+    chart->legend()->setFont(pixels(kChartPixels));
     for (QAbstractAxis* axis : chart->axes()) {
-        axis->setLabelsFont(pixels(12));
-        axis->setTitleFont(pixels(12));
+        axis->setLabelsFont(pixels(kChartPixels));
+        axis->setTitleFont(pixels(kChartPixels));
     }
 }
 
@@ -63,7 +71,7 @@ void DrawChart(QPainter& painter, QChart* owned, const QRectF& target) {
     QGraphicsScene scene;
     scene.addItem(owned);
     UseSceneFonts(owned);
-    const QSizeF size(520, 520 * target.height() / target.width());
+    const QSizeF size(kChartSceneWidth, kChartSceneWidth * target.height() / target.width());
     owned->setGeometry(QRectF(QPointF(0, 0), size));
     scene.setSceneRect(QRectF(QPointF(0, 0), size));
     scene.render(&painter, target, scene.sceneRect());
@@ -89,13 +97,19 @@ class TSheetWriter {
     static int RowsPerPage(bool firstPage);
 
     double Heading(const QString& className, const QList<int>& runs, bool continued);
-    void Table(const QList<int>& runs, double top, double rowHeight);
+    // `firstNumber`: the number of the first row, so that a class's rows are numbered on
+    // across its pages.
+    void Table(const QList<int>& runs, double top, double rowHeight, int firstNumber);
     void Bottom(const QList<int>& runs, double top);
     void Footer(int page, int total);
 
     QPdfWriter& writer_;
     QPainter& painter_;
     const TJournal& journal_;
+    // Over the whole class on the sheet, whatever page a row falls on: each pupil's latest run,
+    // and the pupils with more than one.
+    QSet<int> latest_;
+    QSet<QString> retaken_;
     QLocale locale_{QLocale::Belarusian, QLocale::Belarus};
 };
 
@@ -150,7 +164,7 @@ double TSheetWriter::Heading(const QString& className, const QList<int>& runs, b
     return kHeading;
 }
 
-void TSheetWriter::Table(const QList<int>& runs, double top, double rowHeight) {
+void TSheetWriter::Table(const QList<int>& runs, double top, double rowHeight, int firstNumber) {
     const QList<TColumn> columns = {
         {tr("№"), 8, Qt::AlignRight},
         {tr("Вучань"), 55, Qt::AlignLeft},
@@ -160,7 +174,7 @@ void TSheetWriter::Table(const QList<int>& runs, double top, double rowHeight) {
         {tr("Адзнака"), 18, Qt::AlignHCenter},
         {tr("Камп’ютар"), 28, Qt::AlignLeft},
     };
-    const double points = std::clamp(rowHeight * 1.4, 7.0, 8.5);
+    const double points = std::clamp(rowHeight * 1.4, kSmallestPoints, 8.5);
     const double pad = 1.2;
     auto row = [&](double y, double height, const QStringList& cells, const QFont& font) {
         painter_.setFont(font);
@@ -181,22 +195,21 @@ void TSheetWriter::Table(const QList<int>& runs, double top, double rowHeight) {
     painter_.setPen(Qt::black);
     QStringList header;
     for (const TColumn& column : columns) header << column.title;
-    row(top, kHeaderRow, header, Font(8, true));
+    row(top, kHeaderRow, header, Font(kSmallestPoints, true));
 
-    QHash<QString, int> runsOfPupil;
-    for (int run : runs) ++runsOfPupil[journal_.runs[run].pupil];
     double y = top + kHeaderRow;
     for (qsizetype index = 0; index < runs.size(); ++index, y += rowHeight) {
         const TJournalRun& run = journal_.runs[runs[index]];
-        const bool retaken = runsOfPupil.value(run.pupil) > 1;
+        const bool retaken = retaken_.contains(run.pupil);
+        const bool latest = latest_.contains(runs[index]);
         if (index % 2 == 1)
             painter_.fillRect(Mm(0, y, kPageWidth, rowHeight), QColor(0xf5, 0xf6, 0xf8));
-        painter_.setPen(retaken && !run.latest ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black));
+        painter_.setPen(retaken && !latest ? QColor(0x80, 0x80, 0x80) : QColor(Qt::black));
         row(y, rowHeight,
-            {QString::number(index + 1), run.pupil,
+            {QString::number(firstNumber + index), run.pupil,
              run.when.toString(QStringLiteral("dd.MM.yyyy HH:mm")), QString::number(run.points),
              QString::number(run.seconds), QString::number(run.mark), run.computer},
-            Font(points, retaken && run.latest));
+            Font(points, retaken && latest));
     }
     painter_.setPen(QPen(QColor(0x90, 0x98, 0xa4), Px(0.2)));
     painter_.drawLine(QPointF(0, Px(top + kHeaderRow)),
@@ -208,7 +221,10 @@ void TSheetWriter::Bottom(const QList<int>& runs, double top) {
     const QList<int> latest = LatestOfEachPupil(journal_, runs);
     TClassSummary summary = Summarise(journal_, latest);
     summary.className = journal_.runs[runs.first()].className;
-    DrawChart(painter_, TCharts::Marks({summary}), Mm(0, top, 88, kBottomBlock - 4));
+    DrawChart(
+        painter_,
+        TCharts::Marks(summary, summary.className.isEmpty() ? tr("Без класа") : summary.className),
+        Mm(0, top, 88, kBottomBlock - 4));
 
     const double left = 93, width = kPageWidth - left;
     painter_.setPen(Qt::black);
@@ -237,7 +253,7 @@ void TSheetWriter::Bottom(const QList<int>& runs, double top) {
         y += 6.2;
     }
     painter_.setPen(Qt::darkGray);
-    painter_.setFont(Font(7.5));
+    painter_.setFont(Font(kSmallestPoints));
     painter_.drawText(
         Mm(left, y + 1, width, 10), Qt::AlignLeft | Qt::TextWordWrap,
         tr("Доля балаў, атрыманых за заданні тэмы, па %1 пратаколах.").arg(statistics.blocks));
@@ -245,7 +261,7 @@ void TSheetWriter::Bottom(const QList<int>& runs, double top) {
 
 void TSheetWriter::Footer(int page, int total) {
     painter_.setPen(Qt::darkGray);
-    painter_.setFont(Font(7.5));
+    painter_.setFont(Font(kSmallestPoints));
     const QRectF line = Mm(0, kPageHeight - kFooter + 1, kPageWidth, kFooter - 1);
     painter_.drawText(
         line, Qt::AlignLeft | Qt::AlignVCenter,
@@ -256,6 +272,13 @@ void TSheetWriter::Footer(int page, int total) {
 }
 
 void TSheetWriter::Class(const QString& className, const QList<int>& runs, int& pages, int total) {
+    const QList<int> latest = LatestOfEachPupil(journal_, runs);
+    latest_ = QSet<int>(latest.begin(), latest.end());
+    QHash<QString, int> runsOfPupil;
+    for (int run : runs) ++runsOfPupil[journal_.runs[run].pupil];
+    retaken_.clear();
+    for (auto pupil = runsOfPupil.begin(); pupil != runsOfPupil.end(); ++pupil)
+        if (pupil.value() > 1) retaken_.insert(pupil.key());
     const int firstRows = RowsPerPage(true);
     double rowHeight =
         std::min(kRowMax, (kPageHeight - kFooter - kHeading - kHeaderRow - kBottomBlock) /
@@ -265,15 +288,17 @@ void TSheetWriter::Class(const QString& className, const QList<int>& runs, int& 
     if (pages > 0) writer_.newPage();
     const double top = Heading(className, runs, false);
     const QList<int> first = runs.mid(0, firstRows);
-    Table(first, top, rowHeight);
+    Table(first, top, rowHeight, 1);
     Bottom(runs, top + kHeaderRow + first.size() * rowHeight + 5);
     Footer(++pages, total);
+    int number = int(first.size()) + 1;
     while (!rest.isEmpty()) {
         const QList<int> part = rest.mid(0, RowsPerPage(false));
         rest = rest.mid(part.size());
         writer_.newPage();
         Heading(className, runs, true);
-        Table(part, kHeading, kRowMin);
+        Table(part, kHeading, kRowMin, number);
+        number += int(part.size());
         Footer(++pages, total);
     }
 }
@@ -309,24 +334,28 @@ bool TClassSheet::Write(const QString& path, const TJournal& journal, const QLis
         total += TSheetWriter::PagesFor(int(ofClass.size()));
     }
 
-    QPdfWriter writer(path);
-    writer.setResolution(kDpi);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
-    writer.setTitle(tr("Вынікі тэста па класах"));
-    writer.setCreator(QStringLiteral("volmera-results"));
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        if (error) *error = tr("не ўдаецца запісаць файл");
-        return false;
+    // The sheet is drawn in memory and written in one piece, so that a file that cannot be
+    // written gives the teacher its reason, not Qt's "QPainter::begin(): Returned false".
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(kDpi);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 12, 15, 12), QPageLayout::Millimeter);
+        writer.setTitle(tr("Вынікі тэста па класах"));
+        writer.setCreator(QStringLiteral("volmera-results"));
+        QPainter painter(&writer);
+        painter.setRenderHint(QPainter::Antialiasing);
+        TSheetWriter sheet(writer, painter, journal);
+        int pages = 0;
+        for (const QString& className : classes)
+            sheet.Class(className, byClass[className], pages, total);
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    TSheetWriter sheet(writer, painter, journal);
-    int pages = 0;
-    for (const QString& className : classes)
-        sheet.Class(className, byClass[className], pages, total);
-    if (!painter.end()) {
-        if (error) *error = tr("не ўдаецца запісаць файл");
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf.data()) != pdf.size() || !file.flush()) {
+        if (error) *error = SystemErrorText(errno);
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTextStream>
+#include <cerrno>
 
 #include "journal/app/class_sheet.h"
 #include "journal/lib/export.h"
@@ -17,30 +19,47 @@ TExportFormat TExport::FormatOf(const QString& path) {
 }
 
 bool TExport::LiesInFolder(const QString& path, const QString& folder) {
-    const QString target = QFileInfo(path).absoluteDir().canonicalPath();
-    return !target.isEmpty() && target == QDir(folder).canonicalPath();
+    TJournal::TFileId target, read;
+    return JournalFileId(QFileInfo(path).absolutePath(), target) && JournalFileId(folder, read) &&
+           target == read;
+}
+
+QString TExport::Refusal(const QString& path, const TJournal& journal) {
+    if (FormatOf(path) == TExportFormat::Unknown)
+        return tr("невядомы фармат файла «%1»: імя мусіць канчацца на .csv, .xlsx або .pdf")
+            .arg(QFileInfo(path).fileName());
+    return ExportTargetProblem(path, journal);
 }
 
 bool TExport::Write(const QString& path, const TJournal& journal, const QList<int>& runs,
-                    QString* error) {
-    QString reason;
+                    QString* error, char16_t separator) {
+    QString reason = Refusal(path, journal);
     bool written = false;
     const TExportFormat format = FormatOf(path);
-    if (format == TExportFormat::Unknown) {
-        reason = tr("невядомы фармат файла «%1»: імя мусіць канчацца на .csv, .xlsx або .pdf")
-                     .arg(QFileInfo(path).fileName());
-    } else if (LiesInFolder(path, journal.folder)) {
-        reason = tr("«%1» ляжа ў тэчцы з вынікамі, а ў яе праграма нічога не піша; выберыце "
-                    "іншую тэчку")
-                     .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    if (!reason.isEmpty()) {
     } else if (runs.isEmpty()) {
         reason = tr("няма ніводнай працы, каб запісаць");
     } else if (format == TExportFormat::Csv) {
-        written = WriteCsv(path, journal, runs, &reason);
+        written = WriteCsv(path, journal, runs, &reason, separator);
     } else if (format == TExportFormat::Xlsx) {
         written = WriteXlsx(path, journal, runs, CountTasks(journal, runs), &reason);
     } else {
-        written = TClassSheet::Write(path, journal, runs, &reason);
+        written = WriteBeside(
+            path, journal,
+            [&](const QString& temporary, QString* why) {
+                if (!TClassSheet::Write(temporary, journal, runs, why)) return false;
+                // The PDF writer tells of no failed write: a whole file ends with its mark.
+                QFile written(temporary);
+                const qint64 size = written.size();
+                if (written.open(QIODevice::ReadOnly) && size > 16 && written.seek(size - 16) &&
+                    written.read(16).contains("%%EOF"))
+                    return true;
+                *why = QStorageInfo(QFileInfo(temporary).absolutePath()).bytesFree() < 64 * 1024
+                           ? SystemErrorText(ENOSPC)
+                           : tr("файл запісаны не цалкам");
+                return false;
+            },
+            &reason);
     }
     if (!written && error) {
         if (reason.isEmpty()) reason = tr("не ўдаецца запісаць файл");
@@ -52,6 +71,7 @@ bool TExport::Write(const QString& path, const TJournal& journal, const QList<in
 TCommandLine TResultsCommand::Parse(const QStringList& arguments) {
     TCommandLine command;
     QStringList positional;
+    bool separatorGiven = false;
     for (qsizetype index = 0; index < arguments.size(); ++index) {
         const QString& argument = arguments[index];
         if (argument == u"-h" || argument == u"--help") {
@@ -61,6 +81,21 @@ TCommandLine TResultsCommand::Parse(const QStringList& arguments) {
         if (argument == u"--version") {
             command.action = TCommandLine::TAction::Version;
             return command;
+        }
+        if (argument == u"--csv-separator" || argument.startsWith(u"--csv-separator=")) {
+            QString value;
+            if (argument != u"--csv-separator")
+                value = argument.mid(int(qstrlen("--csv-separator=")));
+            else if (index + 1 < arguments.size())
+                value = arguments[++index];
+            if (value != u"," && value != u";") {
+                command.action = TCommandLine::TAction::Wrong;
+                command.error = tr("--csv-separator бывае толькі «,» або «;»");
+                return command;
+            }
+            command.separator = value == u";" ? kCsvSemicolon : kCsvComma;
+            separatorGiven = true;
+            continue;
         }
         if (argument == u"--export" || argument.startsWith(u"--export=")) {
             if (command.action == TCommandLine::TAction::Export) {
@@ -93,6 +128,12 @@ TCommandLine TResultsCommand::Parse(const QStringList& arguments) {
                             .arg(positional.join(QStringLiteral(", ")));
         return command;
     }
+    if (separatorGiven && (command.action != TCommandLine::TAction::Export ||
+                           TExport::FormatOf(command.file) != TExportFormat::Csv)) {
+        command.action = TCommandLine::TAction::Wrong;
+        command.error = tr("--csv-separator — толькі для --export у файл .csv");
+        return command;
+    }
     command.folder = positional.isEmpty() ? QDir::currentPath() : positional.first();
     return command;
 }
@@ -113,8 +154,16 @@ QString TResultsCommand::Usage() {
         "  volmera-results --export ФАЙЛ [ТЭЧКА]\n"
         "      запісаць вынікі ў ФАЙЛ без акна; фармат — па канцы імя:\n"
         "      .csv (табліца), .xlsx (кніга Excel), .pdf (ліст класа для друку)\n"
+        "  --csv-separator ';'\n"
+        "      у CSV падзяляць палі кропкай з коскай (для Excel з беларускімі ці\n"
+        "      рускімі наладамі); без яго — коскай\n"
+        "  --help, --version\n"
         "\n"
-        "Праграма толькі чытае тэчку з вынікамі і нічога ў яе не піша.\n");
+        "Праграма толькі чытае тэчку з вынікамі і нічога ў яе не піша.\n"
+        "\n"
+        "Код выхаду: 0 — усё прачытана і запісана; 1 — файл не запісаны; 2 — памылка ў\n"
+        "параметрах або файл, які праграма не перапісвае; 3 — тэчку нельга прачытаць або ў\n"
+        "ёй няма вынікаў; 4 — файл запісаны, але пашкоджаныя вынікі прапушчаны.\n");
 }
 
 QString TResultsCommand::Version() {
@@ -140,7 +189,8 @@ QString TResultsCommand::NoDisplay() {
 QString TResultsCommand::SkipLine(const TJournalSkip& skip) {
     const QString where =
         skip.line > 0 ? tr("%1, радок %2").arg(skip.file).arg(skip.line) : skip.file;
-    return tr("%1: %2").arg(where, SkipReasonText(skip.reason));
+    if (skip.text.isEmpty()) return tr("%1: %2").arg(where, SkipReasonText(skip.reason));
+    return tr("%1: %2: «%3»").arg(where, SkipReasonText(skip.reason), skip.text);
 }
 
 QString TResultsCommand::FolderProblem(const QString& folder) {
@@ -158,16 +208,16 @@ int TResultsCommand::Run(const TCommandLine& command, QTextStream& out, QTextStr
     switch (command.action) {
         case TCommandLine::TAction::Help:
             out << Usage();
-            return 0;
+            return kExitDone;
         case TCommandLine::TAction::Version:
             out << QCoreApplication::applicationName() << u' '
                 << QCoreApplication::applicationVersion() << u'\n';
-            return 0;
+            return kExitDone;
         case TCommandLine::TAction::Wrong:
             errors << name << command.error << u'\n' << tr("Даведка: volmera-results --help\n");
-            return 2;
+            return kExitUsage;
         case TCommandLine::TAction::Window:
-            return 0;
+            return kExitDone;
         case TCommandLine::TAction::Export:
             break;
     }
@@ -175,29 +225,49 @@ int TResultsCommand::Run(const TCommandLine& command, QTextStream& out, QTextStr
         errors << name
                << tr("невядомы фармат файла «%1»: імя мусіць канчацца на .csv, .xlsx або .pdf\n")
                       .arg(command.file);
-        return 2;
+        return kExitUsage;
     }
     if (const QString problem = FolderProblem(command.folder); !problem.isEmpty()) {
         errors << name << problem << u'\n';
-        return 1;
+        return kExitFolder;
     }
-    const TJournal journal = ReadJournal(QFileInfo(command.folder).absoluteFilePath());
-    if (!journal.skips.isEmpty()) {
-        errors << tr("Не прачытана (%1):\n").arg(journal.skips.size());
-        for (const TJournalSkip& skip : journal.skips)
+    // The CSV holds no task: the blocks are read only for how each run ended.
+    const QString folder = QFileInfo(command.folder).absoluteFilePath();
+    const TJournal journal = TExport::FormatOf(command.file) == TExportFormat::Csv
+                                 ? ReadJournalRuns(folder)
+                                 : ReadJournal(folder);
+    QList<TJournalSkip> lost, told;
+    for (const TJournalSkip& skip : journal.skips) (skip.damage ? lost : told).append(skip);
+    if (!lost.isEmpty()) {
+        errors << tr("Не прачытана (%1):\n").arg(lost.size());
+        for (const TJournalSkip& skip : lost)
+            errors << QStringLiteral("  ") << SkipLine(skip) << u'\n';
+    }
+    if (!told.isEmpty()) {
+        errors << tr("Для ведама (нічога не страчана):\n");
+        for (const TJournalSkip& skip : told)
             errors << QStringLiteral("  ") << SkipLine(skip) << u'\n';
     }
     if (journal.runs.isEmpty()) {
         errors << name
                << tr("у тэчцы «%1» няма ніводнага выніку тэста; нічога не запісана\n")
                       .arg(QDir::toNativeSeparators(command.folder));
-        return 1;
+        return kExitFolder;
+    }
+    if (const QString refusal = TExport::Refusal(command.file, journal); !refusal.isEmpty()) {
+        errors << name << tr("%1 не запісаны: %2\n").arg(command.file, refusal);
+        return kExitUsage;
     }
     QString error;
-    if (!TExport::Write(command.file, journal, AllRuns(journal), &error)) {
+    if (!TExport::Write(command.file, journal, AllRuns(journal), &error, command.separator)) {
         errors << name << tr("%1 не запісаны: %2\n").arg(command.file, error);
-        return TExport::LiesInFolder(command.file, journal.folder) ? 2 : 1;
+        return kExitNotWritten;
     }
     out << tr("Запісана прац: %1, у %2\n").arg(journal.runs.size()).arg(command.file);
-    return 0;
+    if (!lost.isEmpty()) {
+        errors << name
+               << tr("увага: частка вынікаў у тэчцы пашкоджана і не запісана (гл. вышэй)\n");
+        return kExitDamaged;
+    }
+    return kExitDone;
 }

@@ -3,12 +3,21 @@
 // The export, shared by the window and the command line, and the command line itself:
 //   volmera-results [FOLDER]                 the window over FOLDER (the current one when none)
 //   volmera-results --export FILE [FOLDER]   FILE's extension picks CSV, XLSX or PDF
+//   volmera-results --export FILE.csv --csv-separator ';' [FOLDER]
+//
+// Exit status of the command line:
+//   0  every file of the folder read, the file written
+//   1  the file could not be written (or no display for the window)
+//   2  wrong arguments, or a target the journal never writes (the folder read, a results file)
+//   3  the folder cannot be read, or holds no results at all
+//   4  the file was written, but damaged results in the folder were skipped
 
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include "journal/lib/export.h"
 #include "journal/lib/journal.h"
 
 class QTextStream;
@@ -20,13 +29,16 @@ class TExport {
   public:
     // By the file name's extension, in any letter case.
     static TExportFormat FormatOf(const QString& path);
-    // True when writing `path` would put a file into `folder` itself.
+    // True when writing `path` would put a file into `folder` itself, by any path.
     static bool LiesInFolder(const QString& path, const QString& folder);
     // The given runs (indexes into journal.runs) written to `path` in the format its extension
-    // names. Refuses a file in the folder read, which the journal never writes into. False,
-    // with a reason fit to show the teacher in `error`, when nothing usable was written.
+    // names, through a temporary file beside it. Refuses the folder read and every file in it,
+    // by any path, and any results file. False, with a reason fit to show the teacher in
+    // `error`, when nothing usable was written. `separator` is for CSV.
     static bool Write(const QString& path, const TJournal& journal, const QList<int>& runs,
-                      QString* error);
+                      QString* error, char16_t separator = kCsvComma);
+    // Why Write refuses `path` before writing anything; empty when it does not.
+    static QString Refusal(const QString& path, const TJournal& journal);
 };
 
 struct TCommandLine {
@@ -35,6 +47,16 @@ struct TCommandLine {
     QString file;    // for Export
     QString folder;  // the folder to read, as given; the current folder when none was
     QString error;   // for Wrong
+    char16_t separator = kCsvComma;  // for a CSV export
+};
+
+// The command line's exit status.
+enum TResultsExit : int {
+    kExitDone = 0,
+    kExitNotWritten = 1,
+    kExitUsage = 2,
+    kExitFolder = 3,
+    kExitDamaged = 4,
 };
 
 class TResultsCommand {

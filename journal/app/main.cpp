@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "journal/app/command_line.h"
+#include "journal/app/qt_belarusian.h"
 #include "journal/app/results_window.h"
 
 int main(int argc, char* argv[]) {
@@ -16,10 +17,15 @@ int main(int argc, char* argv[]) {
         QTextStream(stderr) << TResultsCommand::NoDisplay();
         return 1;
     }
+    // The command line speaks to the teacher in its own words only: Qt's notes about the
+    // session (a missing runtime folder, fonts) are no part of what it reports.
+    if (!window)
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("volmera-results"));
     QGuiApplication::setDesktopFileName(QStringLiteral("volmera-results"));
     QApplication::setApplicationVersion(TResultsCommand::Version());
+    InstallQtBelarusian();
     QTextStream out(stdout), errors(stderr);
     const TCommandLine command = TResultsCommand::Parse(QApplication::arguments().mid(1));
     if (!window) return TResultsCommand::Run(command, out, errors);

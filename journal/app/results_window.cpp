@@ -24,10 +24,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -39,6 +41,7 @@
 #include "journal/app/charts.h"
 #include "journal/app/command_line.h"
 #include "journal/app/run_table.h"
+#include "journal/lib/export.h"
 
 namespace {
 
@@ -53,10 +56,13 @@ QTableWidget* NewStatisticsTable(const QStringList& headers) {
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
+    // A topic's or a task kind's name is read in full: it wraps rather than being cut.
+    table->setWordWrap(true);
+    table->setTextElideMode(Qt::ElideNone);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
+    table->verticalHeader()->setMinimumSectionSize(table->fontMetrics().height() + 6);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return table;
 }
 
@@ -166,6 +172,9 @@ void TResultsWindow::BuildWidgets() {
         tr("Стрэлкі — па радках, Shift/Ctrl — вылучыць некалькі, Esc — зняць вылучэнне"));
     connect(runView_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TResultsWindow::ShowStatistics);
+    // The sorted column shows its arrow beside its title.
+    connect(runView_->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &TResultsWindow::FitTable);
     auto* unselect = new QShortcut(QKeySequence(Qt::Key_Escape), runView_);
     unselect->setContext(Qt::WidgetShortcut);
     connect(unselect, &QShortcut::activated, runView_, &QTableView::clearSelection);
@@ -182,11 +191,14 @@ void TResultsWindow::BuildWidgets() {
     tableLayout->addWidget(legend_);
 
     auto* top = new QSplitter(Qt::Horizontal);
+    top->setObjectName(QStringLiteral("tableAndMarks"));
+    top->setChildrenCollapsible(false);
+    top_ = top;
     top->addWidget(tablePane);
     top->addWidget(BuildMarks());
-    top->setStretchFactor(0, 3);
-    top->setStretchFactor(1, 2);
-    top->setSizes({780, 560});
+    top->setStretchFactor(0, 2);
+    top->setStretchFactor(1, 1);
+    top->setSizes({880, 460});
     auto* whole = new QSplitter(Qt::Vertical);
     whole->addWidget(top);
     whole->addWidget(BuildStatistics());
@@ -275,15 +287,19 @@ QWidget* TResultsWindow::BuildFilters() {
 }
 
 QWidget* TResultsWindow::BuildMarks() {
-    auto* box = new QGroupBox(tr("Адзнакі па класах (па апошняй працы кожнага вучня)"));
+    auto* box = new QGroupBox(tr("Адзнакі (па апошняй працы вучня)"));
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(6, 6, 6, 6);
     summaryTable_ =
         NewStatisticsTable({tr("Клас"), tr("Вучняў"), tr("Прац"), tr("Сярэдняя"), tr("Медыяна")});
     summaryTable_->setObjectName(QStringLiteral("summary"));
+    summaryTable_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    summaryTable_->verticalHeader()->setDefaultSectionSize(summaryTable_->fontMetrics().height() +
+                                                           6);
     summaryTable_->setMaximumHeight(4 * summaryTable_->verticalHeader()->defaultSectionSize() +
                                     summaryTable_->horizontalHeader()->sizeHint().height() + 4);
-    marksView_ = new QChartView(TCharts::Marks({}, false));
+    marksView_ = new QChartView(TCharts::Marks({}, QString(), false));
+    marksView_->setObjectName(QStringLiteral("marks"));
     marksView_->setRenderHint(QPainter::Antialiasing);
     marksView_->setFocusPolicy(Qt::NoFocus);
     marksView_->setMinimumHeight(180);
@@ -321,9 +337,10 @@ QWidget* TResultsWindow::BuildStatistics() {
         auto* splitter = new QSplitter(Qt::Horizontal);
         splitter->addWidget(table);
         splitter->addWidget(chart);
-        splitter->setStretchFactor(0, 1);
+        // The names are in the table, the chart has numbers only: the table takes the room.
+        splitter->setStretchFactor(0, 2);
         splitter->setStretchFactor(1, 1);
-        splitter->setSizes({700, 640});
+        splitter->setSizes({860, 480});
         return splitter;
     };
     statisticsTabs_ = new QTabWidget;
@@ -419,21 +436,37 @@ void TResultsWindow::Filled() {
     table_->Show(journal_.get());
     ShowSoon();
 
-    // Whole files that are no results (class lists, pictures) are expected in a lab's folder;
-    // a line or block lost from the results is not, and stands out.
-    const qsizetype skips = journal_->skips.size();
-    const bool lost =
-        std::any_of(journal_->skips.begin(), journal_->skips.end(), [](const TJournalSkip& skip) {
-            return skip.reason != TSkipReason::NotAResultsLog &&
-                   skip.reason != TSkipReason::NotAFile && skip.reason != TSkipReason::Empty;
-        });
-    skipsButton_->setText(skips == 0 ? tr("Усё прачытана") : tr("&Не прачытана: %1").arg(skips));
-    skipsButton_->setToolTip(lost ? tr("Частка вынікаў не прачытана: паглядзіце, што і чаму")
-                                  : tr("Файлы, якія не з’яўляюцца вынікамі тэста (спісы класаў, "
-                                       "малюнкі): паглядзіце, што і чаму"));
-    skipsButton_->setStyleSheet(lost ? QStringLiteral("QPushButton { color: #8a2a1e; "
-                                                      "font-weight: bold; }")
-                                     : QString());
+    ShowReadState(problem);
+    emptyHint_->setVisible(!problem.isEmpty() || journal_->runs.isEmpty());
+    FitTable();
+    emit TableFilled();
+}
+
+// One message per state: the folder could not be read; nothing was lost but there are no
+// results; results were lost; everything was read. Whole files that are no results (class
+// lists, pictures) are expected in a lab's folder and count as nothing lost.
+void TResultsWindow::ShowReadState(const QString& problem) {
+    folderProblem_ = problem;
+    const qsizetype lost = LostSkips();
+    QString button, tip;
+    if (!problem.isEmpty()) {
+        button = tr("Тэчка не прачытана");
+        tip = tr("Тэчку не ўдалося прачытаць: гл. паведамленне над табліцай");
+    } else if (lost > 0) {
+        button = tr("&Не прачытана: %1").arg(lost);
+        tip = tr("Частка вынікаў не прачытана: паглядзіце, што і чаму");
+    } else {
+        button = tr("Усё прачытана");
+        tip = journal_->skips.isEmpty()
+                  ? tr("Усе файлы ў тэчцы прачытаны")
+                  : tr("Усе вынікі прачытаны; што яшчэ ёсць у тэчцы (малюнкі, копіі, "
+                       "перазахаваныя файлы) — паглядзіце тут");
+    }
+    const bool alarm = !problem.isEmpty() || lost > 0;
+    skipsButton_->setText(button);
+    skipsButton_->setToolTip(tip);
+    skipsButton_->setStyleSheet(
+        alarm ? QStringLiteral("QPushButton { color: #8a2a1e; font-weight: bold; }") : QString());
     if (!problem.isEmpty()) {
         emptyHint_->setText(
             tr("Не ўдаецца прачытаць: %1. Адкрыйце іншую тэчку (Ctrl+O).").arg(problem));
@@ -442,11 +475,34 @@ void TResultsWindow::Filled() {
             tr("У гэтай тэчцы няма вынікаў тэста. Адкрыйце тэчку, у якой "
                "працаваў тэст (Ctrl+O)."));
     }
-    emptyHint_->setVisible(!problem.isEmpty() || journal_->runs.isEmpty());
-    runView_->resizeColumnsToContents();
-    runView_->setColumnWidth(TRunTable::Pupil,
-                             std::max(runView_->columnWidth(TRunTable::Pupil), 200));
-    emit TableFilled();
+}
+
+qsizetype TResultsWindow::LostSkips() const {
+    return std::count_if(journal_->skips.begin(), journal_->skips.end(),
+                         [](const TJournalSkip& skip) { return skip.damage; });
+}
+
+// Every column whole: the table takes the width its columns need, the marks what is left.
+void TResultsWindow::FitTable() {
+    // A column as wide as its widest text or its header's, without the room the header keeps
+    // in every section for a sort arrow, which only the sorted column shows.
+    const QFontMetrics header(runView_->horizontalHeader()->font());
+    const int padding = 2 * runView_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+    int need = 2 * runView_->frameWidth() + runView_->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < TRunTable::ColumnCount; ++column) {
+        const QString title = filter_->headerData(column, Qt::Horizontal).toString();
+        int width = std::max(static_cast<QAbstractItemView*>(runView_)->sizeHintForColumn(column),
+                             header.horizontalAdvance(title) + padding);
+        if (column == runView_->horizontalHeader()->sortIndicatorSection())
+            width =
+                std::max(width, header.horizontalAdvance(title) + padding +
+                                    runView_->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8);
+        if (column == TRunTable::Pupil) width = std::max(width, 160);
+        runView_->setColumnWidth(column, width);
+        need += width;
+    }
+    const int whole = top_->width() - top_->handleWidth();
+    if (whole > need) top_->setSizes({need, whole - need});
 }
 
 TRunFilterSettings TResultsWindow::FilterSettings() const {
@@ -510,7 +566,8 @@ QList<int> TResultsWindow::StatisticsRuns() const {
 
 void TResultsWindow::ShowSummary() {
     const QList<int> shown = ShownRuns();
-    QList<TClassSummary> classes = SummariseClasses(*journal_, LatestOfEachPupil(*journal_, shown));
+    const QList<int> latest = LatestOfEachPupil(*journal_, shown);
+    QList<TClassSummary> classes = SummariseClasses(*journal_, latest);
     QCollator collator(Belarusian());
     collator.setNumericMode(true);
     std::stable_sort(classes.begin(), classes.end(),
@@ -533,14 +590,35 @@ void TResultsWindow::ShowSummary() {
         summaryTable_->setItem(at, 3, Cell(locale.toString(summary.meanMark, 'f', 1)));
         summaryTable_->setItem(at, 4, Cell(locale.toString(summary.medianMark)));
     }
-    ReplaceChart(marksView_, TCharts::Marks(classes, false));
+    const TClassSummary all = Summarise(*journal_, latest);
+    ShowMarks(classes, all);
 
-    const TClassSummary all = Summarise(*journal_, LatestOfEachPupil(*journal_, shown));
     statusBar()->showMessage(tr("У табліцы прац: %1 з %2, вучняў: %3, класаў: %4")
                                  .arg(shown.size())
                                  .arg(journal_->runs.size())
                                  .arg(all.pupils)
                                  .arg(classes.size()));
+}
+
+// One class shown: its marks against the whole school's in the same dates, as shares, so a
+// class of 12 and a school of 400 read on one scale. Otherwise the marks of all that is shown.
+void TResultsWindow::ShowMarks(const QList<TClassSummary>& classes, const TClassSummary& all) {
+    if (classBox_->currentIndex() > 0 && classes.size() == 1 && classBox_->count() > 2) {
+        const TRunFilterSettings settings = FilterSettings();
+        QList<int> school;
+        for (qsizetype run = 0; run < journal_->runs.size(); ++run) {
+            const QDate day = journal_->runs[run].when.date();
+            if (day >= settings.from && day <= settings.to) school << int(run);
+        }
+        ReplaceChart(marksView_, TCharts::MarksAgainst(
+                                     classes.first(), classBox_->currentText(),
+                                     Summarise(*journal_, LatestOfEachPupil(*journal_, school))));
+        return;
+    }
+    const QString name = classes.size() == 1
+                             ? classBox_->itemText(classBox_->findData(classes.first().className))
+                             : tr("усе класы");
+    ReplaceChart(marksView_, TCharts::Marks(all, name, false));
 }
 
 void TResultsWindow::ShowStatistics() {
@@ -571,8 +649,10 @@ void TResultsWindow::ShowStatistics() {
         const int row = kindTable_->rowCount();
         kindTable_->insertRow(row);
         const int topic = TopicOfKind(kind);
-        FillStatisticsRow(kindTable_, row, {TaskKindName(kind), QString::number(topic)},
-                          statistics.kinds[kind]);
+        FillStatisticsRow(
+            kindTable_, row,
+            {tr("%1. %2").arg(row + 1).arg(TaskKindName(kind)), QString::number(topic)},
+            statistics.kinds[kind]);
         kindTable_->item(row, 1)->setTextAlignment(Qt::AlignCenter);
         kindTable_->item(row, 1)->setToolTip(TopicName(topic));
     }
@@ -587,8 +667,10 @@ void TResultsWindow::ShowStatistics() {
 }
 
 void TResultsWindow::ChooseFolder() {
+    // Qt's own dialog, not the desktop's: it speaks the journal's language.
     const QString folder = QFileDialog::getExistingDirectory(
-        this, tr("Тэчка з вынікамі тэста"), folder_.isEmpty() ? QDir::homePath() : folder_);
+        this, tr("Тэчка з вынікамі тэста"), folder_.isEmpty() ? QDir::homePath() : folder_,
+        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
     if (!folder.isEmpty()) OpenFolder(folder);
 }
 
@@ -596,12 +678,14 @@ void TResultsWindow::Reload() {
     if (!folder_.isEmpty()) OpenFolder(folder_);
 }
 
-bool TResultsWindow::ExportTo(const QString& path, QString* error) {
-    return TExport::Write(path, *journal_, ShownRuns(), error);
+bool TResultsWindow::ExportTo(const QString& path, QString* error, char16_t separator) {
+    return TExport::Write(path, *journal_, ShownRuns(), error, separator);
 }
 
 void TResultsWindow::Export() {
     const QString csv = tr("Табліца CSV (*.csv)");
+    // Excel with Belarusian or Russian settings reads a CSV by semicolons.
+    const QString semicolonCsv = tr("Табліца CSV праз кропку з коскай, для Excel (*.csv)");
     const QString xlsx = tr("Кніга Excel (*.xlsx)");
     const QString pdf = tr("Ліст класа для друку, PDF (*.pdf)");
     QString name = tr("Вынікі");
@@ -609,16 +693,17 @@ void TResultsWindow::Export() {
     QString where = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (where.isEmpty() || !QFileInfo(where).isDir()) where = QDir::homePath();
     QString chosen = xlsx;
-    QString path = QFileDialog::getSaveFileName(this, tr("Экспарт табліцы"),
-                                                where + u'/' + name + QStringLiteral(".xlsx"),
-                                                QStringList{xlsx, csv, pdf}.join(u";;"), &chosen);
+    QString path = QFileDialog::getSaveFileName(
+        this, tr("Экспарт табліцы"), where + u'/' + name + QStringLiteral(".xlsx"),
+        QStringList{xlsx, csv, semicolonCsv, pdf}.join(u";;"), &chosen,
+        QFileDialog::DontUseNativeDialog);
     if (path.isEmpty()) return;
     if (TExport::FormatOf(path) == TExportFormat::Unknown)
-        path += chosen == csv   ? QStringLiteral(".csv")
-                : chosen == pdf ? QStringLiteral(".pdf")
-                                : QStringLiteral(".xlsx");
+        path += chosen == csv || chosen == semicolonCsv ? QStringLiteral(".csv")
+                : chosen == pdf                         ? QStringLiteral(".pdf")
+                                                        : QStringLiteral(".xlsx");
     QString error;
-    if (!ExportTo(path, &error)) {
+    if (!ExportTo(path, &error, chosen == semicolonCsv ? kCsvSemicolon : kCsvComma)) {
         QMessageBox::warning(this, tr("Экспарт"), tr("Файл не запісаны: %1.").arg(error));
         return;
     }
@@ -631,29 +716,44 @@ void TResultsWindow::ShowSkips() {
     QDialog dialog(this);
     dialog.setWindowTitle(tr("Што не прачытана"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* intro =
-        new QLabel(journal_->skips.isEmpty()
-                       ? tr("Прачытана ўсё, што ёсць у тэчцы.")
-                       : tr("Гэтыя файлы і радкі не ўвайшлі ў табліцу (%1). Астатняе прачытана.")
-                             .arg(journal_->skips.size()));
+    const qsizetype lost = LostSkips();
+    QString text;
+    if (!folderProblem_.isEmpty())
+        text = tr("Тэчку не ўдалося прачытаць: %1.").arg(folderProblem_);
+    else if (journal_->skips.isEmpty())
+        text = tr("Прачытана ўсё, што ёсць у тэчцы.");
+    else if (lost == 0)
+        text = tr("Усе вынікі прачытаны. У тэчцы ёсць і іншае (%1), яно не вынікі або ўжо "
+                  "палічана:")
+                   .arg(journal_->skips.size());
+    else
+        text = tr("Гэтыя радкі і файлы з вынікамі не ўвайшлі ў табліцу: %1 (чырвоным). "
+                  "Астатняе прачытана.")
+                   .arg(lost);
+    auto* intro = new QLabel(text);
+    intro->setObjectName(QStringLiteral("skipsIntro"));
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    auto* table = NewStatisticsTable({tr("Файл"), tr("Радок"), tr("Чаму")});
+    auto* table = NewStatisticsTable({tr("Файл"), tr("Радок"), tr("Чаму"), tr("Што ў радку")});
+    table->setObjectName(QStringLiteral("skipsTable"));
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     table->setRowCount(int(journal_->skips.size()));
     for (qsizetype row = 0; row < journal_->skips.size(); ++row) {
         const TJournalSkip& skip = journal_->skips[row];
-        table->setItem(int(row), 0, Cell(skip.file, Qt::AlignLeft));
-        table->setItem(int(row), 1,
-                       Cell(skip.line > 0 ? QString::number(skip.line) : tr("увесь файл")));
-        table->setItem(int(row), 2, Cell(SkipReasonText(skip.reason), Qt::AlignLeft));
+        const int at = int(row);
+        table->setItem(at, 0, Cell(skip.file, Qt::AlignLeft));
+        table->setItem(at, 1, Cell(skip.line > 0 ? QString::number(skip.line) : tr("увесь файл")));
+        table->setItem(at, 2, Cell(SkipReasonText(skip.reason), Qt::AlignLeft));
+        table->setItem(at, 3, Cell(skip.text, Qt::AlignLeft));
+        if (skip.damage)
+            for (int column = 0; column < 4; ++column)
+                table->item(at, column)->setForeground(QColor(0x8a, 0x2a, 0x1e));
     }
     layout->addWidget(table);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    buttons->button(QDialogButtonBox::Close)->setText(tr("Закрыць"));
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
-    dialog.resize(760, 420);
+    dialog.resize(std::min(980, width() - 40), 440);
     dialog.exec();
 }

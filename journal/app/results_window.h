@@ -19,6 +19,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTableWidget;
 class QTabWidget;
@@ -39,8 +40,9 @@ class TResultsWindow : public QMainWindow {
     QList<int> ShownRuns() const;
     // What the topic statistics count: the selected rows, or every row shown when none is.
     QList<int> StatisticsRuns() const;
-    // The shown runs written to `path` in the format of its extension.
-    bool ExportTo(const QString& path, QString* error);
+    // The shown runs written to `path` in the format of its extension; a CSV's fields parted
+    // by `separator`.
+    bool ExportTo(const QString& path, QString* error, char16_t separator = u',');
 
   signals:
     // The folder is read and the table filled.
@@ -65,11 +67,16 @@ class TResultsWindow : public QMainWindow {
     void ApplyFilters();
     void ShowSoon();
     TRunFilterSettings FilterSettings() const;
+    void ShowReadState(const QString& problem);
+    void FitTable();
+    qsizetype LostSkips() const;
     void ShowSummary();
+    void ShowMarks(const QList<TClassSummary>& classes, const TClassSummary& all);
     void ShowStatistics();
 
     std::unique_ptr<TJournal> journal_;
     QString folder_;
+    QString folderProblem_;  // why the folder could not be read; empty when it was
     QFutureWatcher<TJournal> reading_;
     bool filling_ = false;  // filters are being set from a new journal
 
@@ -85,6 +92,7 @@ class TResultsWindow : public QMainWindow {
     QLineEdit* searchEdit_ = nullptr;
     QCheckBox* latestBox_ = nullptr;
     QTableView* runView_ = nullptr;
+    QSplitter* top_ = nullptr;
     QLabel* legend_ = nullptr;
 
     QTableWidget* summaryTable_ = nullptr;

@@ -41,6 +41,8 @@ void TRunTable::Show(const TJournal* journal) {
     pupilRuns_.clear();
     ranks_.clear();
     searchForms_.clear();
+    shownRetaken_.clear();
+    shownLatest_.clear();
     if (journal_) {
         QCollator collator(QLocale(QLocale::Belarusian, QLocale::Belarus));
         collator.setNumericMode(true);
@@ -61,6 +63,8 @@ void TRunTable::Show(const TJournal* journal) {
             ranks_.append({classRank_.value(run.className), pupilRank_.value(run.pupil),
                            computerRank_.value(run.computer)});
             searchForms_ << TRunFilter::SearchForm(run.pupil);
+            shownRetaken_ << (pupilRuns_.value(PupilKey(run)) > 1);
+            shownLatest_ << run.latest;
         }
         rows_.resize(journal_->runs.size());
         std::iota(rows_.begin(), rows_.end(), 0);
@@ -73,6 +77,33 @@ void TRunTable::Show(const TJournal* journal) {
         });
     }
     endResetModel();
+}
+
+void TRunTable::MarkShown(const QList<bool>& retaken, const QList<bool>& latest) {
+    if (!journal_ || retaken.size() != journal_->runs.size()) return;
+    if (retaken == shownRetaken_ && latest == shownLatest_) return;
+    shownRetaken_ = retaken;
+    shownLatest_ = latest;
+    if (!rows_.isEmpty())
+        emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, ColumnCount - 1),
+                         {Qt::FontRole, Qt::ForegroundRole, Qt::ToolTipRole});
+}
+
+QString TRunTable::EndingText(const TJournal& journal, int run) {
+    // Short forms for a narrow column; the tooltip gives the long one.
+    switch (journal.runs[run].ending) {
+        case TJournalEnding::AllTasks:
+            return tr("усе заданні");
+        case TJournalEnding::EarlyStop:
+            return tr("датэрмінова");
+        case TJournalEnding::EarlyFinish:
+            return tr("Esc");
+        case TJournalEnding::TimeOut:
+            return tr("скончыўся час");
+        case TJournalEnding::Unknown:
+            break;
+    }
+    return {};
 }
 
 int TRunTable::RunsOfPupil(int run) const {
@@ -95,6 +126,8 @@ qint64 TRunTable::SortKey(int row, int column) const {
             return run.seconds;
         case Mark:
             return run.mark;
+        case Ending:
+            return qint64(run.ending);
         case Computer:
             return ranks_[runIndex].computer;
     }
@@ -113,7 +146,8 @@ QVariant TRunTable::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !journal_ || index.row() >= rows_.size()) return {};
     const int runIndex = rows_[index.row()];
     const TJournalRun& run = journal_->runs[runIndex];
-    const bool retaken = pupilRuns_.value(PupilKey(run)) > 1;
+    const bool retaken = shownRetaken_[runIndex];
+    const bool latest = shownLatest_[runIndex];
     switch (role) {
         case Qt::DisplayRole:
             switch (index.column()) {
@@ -124,11 +158,19 @@ QVariant TRunTable::data(const QModelIndex& index, int role) const {
                 case When:
                     return run.when.toString(QStringLiteral("dd.MM.yyyy HH:mm"));
                 case Points:
-                    return tr("%1 з %2").arg(run.points).arg(run.maxPoints);
+                    return run.maxPoints == kJournalMaxPoints
+                               ? QString::number(run.points)
+                               : tr("%1 з %2").arg(run.points).arg(run.maxPoints);
                 case Seconds:
-                    return tr("%1 з %2").arg(run.seconds).arg(run.allowance);
+                    return run.allowance == kJournalAllowance
+                               ? QString::number(run.seconds)
+                               : tr("%1 з %2").arg(run.seconds).arg(run.allowance);
                 case Mark:
                     return run.mark;
+                case Ending: {
+                    const QString ending = EndingText(*journal_, runIndex);
+                    return ending.isEmpty() ? QStringLiteral("—") : ending;
+                }
                 case Computer:
                     return run.computer;
             }
@@ -147,6 +189,8 @@ QVariant TRunTable::data(const QModelIndex& index, int role) const {
                     return run.seconds;
                 case Mark:
                     return run.mark;
+                case Ending:
+                    return int(run.ending);
                 case Computer:
                     return computerRank_.value(run.computer);
             }
@@ -158,19 +202,23 @@ QVariant TRunTable::data(const QModelIndex& index, int role) const {
                 return QVariant::fromValue(Qt::AlignCenter);
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::FontRole:
-            if (retaken && run.latest) {
+            if (retaken && latest) {
                 QFont bold;
                 bold.setBold(true);
                 return bold;
             }
             break;
         case Qt::ForegroundRole:
-            if (retaken && !run.latest) return QBrush(QPalette().color(QPalette::PlaceholderText));
+            if (retaken && !latest) return QBrush(QPalette().color(QPalette::PlaceholderText));
             break;
         case Qt::ToolTipRole:
+            if (index.column() == Ending)
+                return run.ending == TJournalEnding::Unknown
+                           ? tr("У файле Protokol няма блока гэтай працы")
+                           : JournalEndingText(run.ending);
             if (retaken)
-                return run.latest ? tr("Апошняя з %1 прац вучня").arg(RunsOfPupil(runIndex))
-                                  : tr("Ранейшая праца вучня; апошняя вылучана тлустым");
+                return latest ? tr("Апошняя з прац вучня ў табліцы")
+                              : tr("Ранейшая праца вучня; апошняя вылучана тлустым");
             break;
     }
     return {};
@@ -192,6 +240,8 @@ QVariant TRunTable::headerData(int section, Qt::Orientation orientation, int rol
                 return tr("Час, с");
             case Mark:
                 return tr("Адзнака");
+            case Ending:
+                return tr("Скончаны");
             case Computer:
                 return tr("Камп’ютар");
         }
@@ -200,6 +250,11 @@ QVariant TRunTable::headerData(int section, Qt::Orientation orientation, int rol
         switch (section) {
             case Points:
                 return tr("Балы, набраныя з %1 магчымых").arg(kJournalMaxPoints);
+            case Ending:
+                return tr(
+                    "Як скончыўся тэст: усе заданні, датэрмінова (адзнака ўжо не магла "
+                    "вырасці), Esc вучня або скончыўся час; «—», калі ў Protokol няма "
+                    "блока");
             case Seconds:
                 return tr("Секунды, патрачаныя з %1 дадзеных").arg(kJournalAllowance);
             case Computer:
@@ -221,11 +276,70 @@ QString TRunFilter::SearchForm(const QString& text) {
     return form;
 }
 
+void TRunFilter::setSourceModel(QAbstractItemModel* model) {
+    QSortFilterProxyModel::setSourceModel(model);
+    // Connected after the proxy's own handlers, so the marks change once it has the new rows.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] { stale_ = true; });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        if (stale_) Decide();
+        Table()->MarkShown(retaken_, latest_);
+    });
+}
+
 void TRunFilter::SetSettings(const TRunFilterSettings& settings) {
     if (settings == settings_) return;
     settings_ = settings;
-    search_ = SearchForm(settings.search);
+    Decide();
+    Table()->MarkShown(retaken_, latest_);
     invalidateFilter();
+}
+
+// Which rows pass: the class, the dates and the search first; of what they let through, each
+// pupil's latest run, which "latest only" keeps and the table marks.
+void TRunFilter::Decide() {
+    stale_ = false;
+    TRunTable* table = Table();
+    const TJournal* journal = table->Journal();
+    const int rows = table->rowCount();
+    accepted_.fill(false, rows);
+    retaken_.clear();
+    latest_.clear();
+    if (!journal) return;
+    const QString search = SearchForm(settings_.search);
+    // Rows go by class, pupil and time, so a pupil's runs are neighbours, the latest last.
+    QList<bool>& retaken = retaken_;
+    QList<bool>& latest = latest_;
+    retaken.fill(false, journal->runs.size());
+    latest.fill(false, journal->runs.size());
+    int first = -1, last = -1, count = 0;  // the current pupil's passing rows
+    auto closePupil = [&] {
+        if (count == 0) return;
+        latest[table->RunAt(last)] = true;
+        if (count > 1)
+            for (int row = first; row <= last; ++row) retaken[table->RunAt(row)] = true;
+        if (settings_.latestOnly)
+            for (int row = first; row < last; ++row) accepted_[row] = false;
+    };
+    qint64 pupil = -1;
+    for (int row = 0; row < rows; ++row) {
+        if (table->PupilAt(row) != pupil) {
+            closePupil();
+            pupil = table->PupilAt(row);
+            first = -1;
+            count = 0;
+        }
+        const TJournalRun& run = journal->runs[table->RunAt(row)];
+        if (!settings_.allClasses && run.className != settings_.className) continue;
+        const QDate day = run.when.date();
+        if (settings_.from.isValid() && day < settings_.from) continue;
+        if (settings_.to.isValid() && day > settings_.to) continue;
+        if (!search.isEmpty() && !table->SearchForm(row).contains(search)) continue;
+        accepted_[row] = true;
+        if (first < 0) first = row;
+        last = row;
+        ++count;
+    }
+    closePupil();
 }
 
 QList<int> TRunFilter::ShownRuns() const {
@@ -239,33 +353,19 @@ QList<int> TRunFilter::ShownRuns() const {
 
 bool TRunFilter::filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const {
     Q_UNUSED(sourceParent);
-    const TRunTable* table = Table();
-    const TJournalRun& run = table->Journal()->runs[table->RunAt(sourceRow)];
-    if (!settings_.allClasses && run.className != settings_.className) return false;
-    const QDate day = run.when.date();
-    if (settings_.from.isValid() && day < settings_.from) return false;
-    if (settings_.to.isValid() && day > settings_.to) return false;
-    if (settings_.latestOnly && !run.latest) return false;
-    return search_.isEmpty() || table->SearchForm(sourceRow).contains(search_);
+    if (stale_) const_cast<TRunFilter*>(this)->Decide();
+    return sourceRow < accepted_.size() && accepted_[sourceRow];
 }
 
+// Ties keep the table's own order (class, pupil, time) whichever way the column is sorted, so
+// that rows coming back after a filter land where a fresh sort would put them.
 bool TRunFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-    return Table()->SortKey(left.row(), left.column()) <
-           Table()->SortKey(right.row(), right.column());
+    const qint64 a = Table()->SortKey(left.row(), left.column());
+    const qint64 b = Table()->SortKey(right.row(), right.column());
+    if (a != b) return a < b;
+    return sortOrder() == Qt::AscendingOrder ? left.row() < right.row() : left.row() > right.row();
 }
 
 QList<int> LatestOfEachPupil(const TJournal& journal, const QList<int>& runs) {
-    QHash<QString, int> latest;
-    for (int run : runs) {
-        const TJournalRun& candidate = journal.runs[run];
-        auto found = latest.find(PupilKey(candidate));
-        if (found == latest.end())
-            latest.insert(PupilKey(candidate), run);
-        else if (journal.runs[*found].when <= candidate.when)
-            *found = run;
-    }
-    QList<int> kept;
-    for (int run : runs)
-        if (latest.value(PupilKey(journal.runs[run])) == run) kept << run;
-    return kept;
+    return LatestRuns(journal.runs, runs);
 }

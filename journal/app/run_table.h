@@ -12,7 +12,7 @@
 class TRunTable : public QAbstractTableModel {
     Q_OBJECT
   public:
-    enum TColumn { Class, Pupil, When, Points, Seconds, Mark, Computer, ColumnCount };
+    enum TColumn { Class, Pupil, When, Points, Seconds, Mark, Ending, Computer, ColumnCount };
     // What a column sorts by: collation ranks for names, numbers for the rest.
     static constexpr int kSortRole = Qt::UserRole;
     // The run's index in the journal.
@@ -32,6 +32,16 @@ class TRunTable : public QAbstractTableModel {
     qint64 SortKey(int row, int column) const;
     // The pupil's name at a row as the search compares it.
     const QString& SearchForm(int row) const { return searchForms_[rows_[row]]; }
+    // The pupil at a row, the same number for the same class and name.
+    qint64 PupilAt(int row) const {
+        const TRanks& ranks = ranks_[rows_[row]];
+        return qint64(ranks.className) << 32 | quint32(ranks.pupil);
+    }
+    // Which runs the filters let through (per run, before "latest only"): a pupil's latest
+    // of them is drawn bold, the earlier ones grey, when the pupil has more than one.
+    void MarkShown(const QList<bool>& retaken, const QList<bool>& latest);
+    // How the run ended, short, as the table writes it; empty when no Protokol block tells.
+    static QString EndingText(const TJournal& journal, int run);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -46,9 +56,10 @@ class TRunTable : public QAbstractTableModel {
     struct TRanks {
         int className, pupil, computer;
     };
-    QList<TRanks> ranks_;            // per run
-    QList<QString> searchForms_;     // per run
-    QHash<QString, int> pupilRuns_;  // runs per "class\npupil"
+    QList<TRanks> ranks_;                     // per run
+    QList<QString> searchForms_;              // per run
+    QHash<QString, int> pupilRuns_;           // runs per "class\npupil"
+    QList<bool> shownRetaken_, shownLatest_;  // per run, see MarkShown
 };
 
 // What the filter lets through.
@@ -68,8 +79,10 @@ class TRunFilter : public QSortFilterProxyModel {
   public:
     explicit TRunFilter(QObject* parent = nullptr);
 
-    // Filters the rows again only when the settings change.
+    // Filters the rows again only when the settings change. "Latest only" keeps each pupil's
+    // latest run among those the class, the dates and the search let through.
     void SetSettings(const TRunFilterSettings& settings);
+    void setSourceModel(QAbstractItemModel* model) override;
 
     // The runs shown, in the order shown.
     QList<int> ShownRuns() const;
@@ -82,9 +95,13 @@ class TRunFilter : public QSortFilterProxyModel {
     bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
 
   private:
-    const TRunTable* Table() const { return static_cast<const TRunTable*>(sourceModel()); }
+    TRunTable* Table() const { return static_cast<TRunTable*>(sourceModel()); }
+    void Decide();
     TRunFilterSettings settings_;
-    QString search_;  // in its search form
+    // Decided once per change of the settings or the table, not per row asked.
+    bool stale_ = true;
+    QList<bool> accepted_;          // per source row
+    QList<bool> retaken_, latest_;  // per run, for TRunTable::MarkShown
 };
 
 // Of the given runs (indexes into journal.runs), each pupil's latest one, in the given order:

@@ -1,12 +1,21 @@
 #include "journal/lib/journal.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
+#include <cstring>
+#include <numeric>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 #include "engine/texts.h"
 #include "journal/lib/task_kinds.h"
@@ -18,6 +27,149 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+bool IsDamage(TSkipReason reason) {
+    switch (reason) {
+        case TSkipReason::NotAFile:
+        case TSkipReason::Empty:
+        case TSkipReason::NotAResultsLog:
+        case TSkipReason::Converted:
+        case TSkipReason::Duplicate:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// ---- What a file is written in ----
+
+enum class TEncoding { Cp1251, Utf8, Utf8Bom, Utf16LE, Utf16BE };
+
+constexpr qsizetype kHead = 64 * 1024;
+
+// Strict UTF-8 (no overlong forms, no surrogates); a sequence cut by the end of `bytes` is let
+// pass, since `bytes` may be the head of a file. `high` tells whether any byte was not ASCII.
+bool IsUtf8(QByteArrayView bytes, bool& high) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const qsizetype size = bytes.size();
+    high = false;
+    for (qsizetype i = 0; i < size;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        high = true;
+        const int length = p[i] >= 0xC2 && p[i] <= 0xDF   ? 2
+                           : p[i] >= 0xE0 && p[i] <= 0xEF ? 3
+                           : p[i] >= 0xF0 && p[i] <= 0xF4 ? 4
+                                                          : 0;
+        if (length == 0) return false;
+        const unsigned char low = p[i] == 0xE0 ? 0xA0 : p[i] == 0xF0 ? 0x90 : 0x80;
+        const unsigned char top = p[i] == 0xED ? 0x9F : p[i] == 0xF4 ? 0x8F : 0xBF;
+        for (int k = 1; k < length; ++k) {
+            if (i + k >= size) return true;
+            const unsigned char c = p[i + k];
+            if (k == 1 ? (c < low || c > top) : (c & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// By the byte-order mark; without one, UTF-16 by its zero bytes (every character of a log line
+// below U+0100 has one, in the same half of its unit), UTF-8 by its being valid UTF-8 with
+// letters beyond ASCII, which Windows-1251 Cyrillic text never is.
+TEncoding EncodingOf(QByteArrayView head) {
+    if (head.startsWith("\xEF\xBB\xBF")) return TEncoding::Utf8Bom;
+    if (head.startsWith("\xFF\xFE")) return TEncoding::Utf16LE;
+    if (head.startsWith("\xFE\xFF")) return TEncoding::Utf16BE;
+    const qsizetype pairs = std::min<qsizetype>(head.size(), 4096) / 2;
+    qsizetype zeroEven = 0, zeroOdd = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        zeroEven += head[2 * i] == 0;
+        zeroOdd += head[2 * i + 1] == 0;
+    }
+    if (pairs >= 8) {
+        if (zeroOdd >= pairs / 4 && zeroEven * 50 <= pairs) return TEncoding::Utf16LE;
+        if (zeroEven >= pairs / 4 && zeroOdd * 50 <= pairs) return TEncoding::Utf16BE;
+    }
+    bool high = false;
+    if (IsUtf8(head, high) && high) return TEncoding::Utf8;
+    return TEncoding::Cp1251;
+}
+
+QString EncodingName(TEncoding encoding) {
+    switch (encoding) {
+        case TEncoding::Cp1251:
+            return u"Windows-1251"_s;
+        case TEncoding::Utf8:
+            return u"UTF-8"_s;
+        case TEncoding::Utf8Bom:
+            return u"UTF-8 (BOM)"_s;
+        case TEncoding::Utf16LE:
+            return u"UTF-16LE"_s;
+        case TEncoding::Utf16BE:
+            return u"UTF-16BE"_s;
+    }
+    return {};
+}
+
+// The text of bytes in that encoding, without its byte-order mark.
+QString DecodeAs(QByteArrayView bytes, TEncoding encoding) {
+    switch (encoding) {
+        case TEncoding::Cp1251:
+            return DecodeCp1251(bytes);
+        case TEncoding::Utf8:
+        case TEncoding::Utf8Bom:
+            return QStringDecoder(QStringDecoder::Utf8)(bytes);
+        case TEncoding::Utf16LE:
+            return QStringDecoder(QStringDecoder::Utf16LE)(bytes);
+        case TEncoding::Utf16BE:
+            return QStringDecoder(QStringDecoder::Utf16BE)(bytes);
+    }
+    return {};
+}
+
+// A skipped line as the teacher sees it: decoded, control characters shown by their pictures,
+// cut to a few hundred characters.
+QString ShownLine(QByteArrayView bytes) {
+    constexpr qsizetype kShown = 200;
+    QString text = DecodeCp1251(bytes.first(std::min<qsizetype>(bytes.size(), kShown * 2)));
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20)
+            c = QChar(0x2400 + c.unicode());
+        else if (c.unicode() == 0x7F)
+            c = QChar(0x2421);
+    }
+    if (text.size() > kShown) text = text.first(kShown) + u'…';
+    return text;
+}
+
+// A file of the folder opened to be read line by line as Windows-1251: as it is, or, when it
+// was re-saved as UTF-8 or UTF-16, its text turned back into Windows-1251 bytes in memory.
+struct TOpenedFile {
+    QFile file;
+    QBuffer converted;
+    TEncoding encoding = TEncoding::Cp1251;
+    bool opened = false;
+
+    explicit TOpenedFile(const QString& path) : file(path) {
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
+        opened = true;
+        encoding = EncodingOf(file.peek(kHead));
+        if (encoding == TEncoding::Cp1251) return;
+        const QByteArray all = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            opened = false;
+            return;
+        }
+        converted.setData(EncodeCp1251(DecodeAs(all, encoding)));
+        converted.open(QIODevice::ReadOnly);
+    }
+    QIODevice& Device() {
+        return encoding == TEncoding::Cp1251 ? static_cast<QIODevice&>(file) : converted;
+    }
+};
+
 // The longest line the test writes is a task text of a few hundred characters; a line many times
 // longer is no line of its files and is not decoded.
 constexpr qsizetype kLongestLine = 16 * 1024;
@@ -26,60 +178,80 @@ constexpr qint64 kChunk = 1 << 20;
 // The lines of a file, read a chunk at a time so that a file of any size costs little memory.
 class TLineReader {
   public:
-    explicit TLineReader(QFile& file) : file_(file) {}
+    // One buffer for the whole file: a chunk and the longest line kept from the one before.
+    explicit TLineReader(QIODevice& file) : file_(file), buffer_(kCapacity, Qt::Uninitialized) {}
 
     enum class TLine { Whole, Torn, Long, End, Failed };
 
-    // The next line without its line end (LF, with or without CR before it).
+    // The next line without its line end: CR LF, LF, or a CR alone.
     TLine Next(QByteArrayView& line) {
         for (;;) {
-            const qsizetype end = buffer_.indexOf('\n', pos_);
+            const char* data = buffer_.constData();
+            const qsizetype size = size_;
+            qsizetype end = -1;
+            qsizetype next = 0;
+            if (const void* lf = std::memchr(data + pos_, '\n', size_t(size - pos_))) {
+                end = static_cast<const char*>(lf) - data;
+                next = end + 1;
+            }
+            // A CR before that, or before the end of what is read, ends a line by itself unless
+            // an LF follows it; a CR at the very end of the buffer waits for the next byte.
+            const qsizetype crLimit = end >= 0 ? end : size - (atEnd_ ? 0 : 1);
+            if (crLimit > pos_) {
+                if (const void* cr = std::memchr(data + pos_, '\r', size_t(crLimit - pos_))) {
+                    const qsizetype at = static_cast<const char*>(cr) - data;
+                    if (at + 1 != end) {
+                        end = at;
+                        next = at + 1;
+                    }
+                }
+            }
             if (end >= 0) {
                 const qsizetype begin = pos_;
-                pos_ = end + 1;
+                pos_ = next;
                 if (skipping_) {
                     skipping_ = false;
                     return TLine::Long;
                 }
                 qsizetype length = end - begin;
                 if (length > kLongestLine) return TLine::Long;
-                if (length > 0 && buffer_[end - 1] == '\r') --length;
-                line = QByteArrayView(buffer_.constData() + begin, length);
+                if (length > 0 && next == end + 1 && data[end] == '\n' && data[end - 1] == '\r')
+                    --length;
+                line = QByteArrayView(data + begin, length);
                 return TLine::Whole;
             }
             if (atEnd_) {
                 const qsizetype begin = pos_;
-                pos_ = buffer_.size();
+                pos_ = size;
                 if (skipping_) {
                     skipping_ = false;
                     return TLine::Long;
                 }
-                if (begin >= buffer_.size()) return TLine::End;
-                line = QByteArrayView(buffer_.constData() + begin, buffer_.size() - begin);
+                if (begin >= size) return TLine::End;
+                line = QByteArrayView(data + begin, size - begin);
                 return TLine::Torn;
             }
-            buffer_.remove(0, pos_);
-            pos_ = 0;
+            qsizetype kept = size - pos_;
             // A line longer than any the test writes is passed over up to its end.
-            if (buffer_.size() > kLongestLine) {
+            if (kept > kLongestLine) {
                 skipping_ = true;
-                buffer_.clear();
+                kept = 0;
             }
-            const qsizetype kept = buffer_.size();
-            buffer_.resize(kept + kChunk);
-            const qint64 got = file_.read(buffer_.data() + kept, kChunk);
-            if (got < 0) {
-                buffer_.resize(kept);
-                return TLine::Failed;
-            }
-            buffer_.resize(kept + got);
+            std::memmove(buffer_.data(), buffer_.constData() + size - kept, size_t(kept));
+            pos_ = 0;
+            size_ = kept;
+            const qint64 got = file_.read(buffer_.data() + kept, kCapacity - kept);
+            if (got < 0) return TLine::Failed;
+            size_ += got;
             if (got == 0) atEnd_ = true;
         }
     }
 
   private:
-    QFile& file_;
+    static constexpr qsizetype kCapacity = kChunk + kLongestLine + 1;
+    QIODevice& file_;
     QByteArray buffer_;
+    qsizetype size_ = 0;
     qsizetype pos_ = 0;
     bool atEnd_ = false;
     bool skipping_ = false;
@@ -102,9 +274,10 @@ QDateTime MomentOf(const QRegularExpressionMatch& m, int first) {
 
 // "name (class) 2026-3-5 9:7; бал:41 з 66; час:412 з 600; адзнака:7"
 bool ParseLogLine(const QString& line, TJournalRun& run) {
-    // Control characters are no part of a pupil's line: such a line is glued to foreign bytes.
-    for (const QChar c : line)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+    // A class list may carry any character but a line end, and the test writes the pupil's line
+    // as it is: TABs and other control characters belong to it. Zero bytes at its start are
+    // what a write cut short by a crash leaves before the next line, not a pupil's name.
+    if (line.startsWith(QChar(0))) return false;
     static const QRegularExpression pattern(
         u"^(.*) (\\d{1,4})-(\\d{1,2})-(\\d{1,2}) (\\d{1,2}):(\\d{1,2}); бал:(\\d{1,4}) з "
         u"(\\d{1,4}); час:(\\d{1,5}) з (\\d{1,5}); адзнака:(\\d{1,2})$"_s);
@@ -161,6 +334,11 @@ class TInterned {
         return *entries_.insert(bytes.toByteArray(), TEntry{DecodeCp1251(bytes)});
     }
     QHash<QByteArray, TEntry> entries_;
+
+  public:
+    // A task's answer lines, kept once per different list (mostly a task's right answer).
+    QHash<QByteArray, QStringList> answerLists;
+    QByteArray answerKey;  // reused, so that a list met before costs no allocation
 };
 
 // The fixed lines of a block, as the test writes them.
@@ -171,6 +349,7 @@ struct TBlockWords {
     QByteArray earlyFinish = EncodeCp1251(kEarlyFinishLine);
     QByteArray pointsPrefix = EncodeCp1251(u"Бал: ");
     QByteArray of = EncodeCp1251(u" з ");
+    QByteArray secondsEnd = EncodeCp1251(u" секунд.");
 };
 
 const TBlockWords& Words() {
@@ -231,47 +410,128 @@ struct TBlockLines {
     }
 };
 
-// False when the block is not in the shape the test writes (no summary line, a task without
-// its points).
-bool ParseBlock(const TBlockLines& lines, TJournalBlock& block, TInterned& interned) {
-    const TBlockWords& words = Words();
-    if (lines.size() == 0 || !ParseSummaryLine(DecodeCp1251(lines[lines.size() - 1]), block))
-        return false;
-    qsizetype end = lines.size() - 1;
-    if (end > 0 && lines[end - 1] == words.earlyStop) {
-        block.ending = TJournalEnding::EarlyStop;
-        --end;
-    } else if (end > 0 && lines[end - 1] == words.earlyFinish) {
-        block.ending = TJournalEnding::EarlyFinish;
-        --end;
+// The answer lines from..to-1 of a block as one shared list.
+QStringList InternedAnswers(TInterned& interned, const TBlockLines& lines, qsizetype from,
+                            qsizetype to) {
+    QByteArray& key = interned.answerKey;
+    key.resize(0);
+    for (qsizetype k = from; k < to; ++k) key.append(lines[k]).append('\n');
+    const auto found = interned.answerLists.constFind(key);
+    if (found != interned.answerLists.constEnd()) return *found;
+    QStringList answers;
+    answers.reserve(to - from);
+    for (qsizetype k = from; k < to; ++k) answers.append(interned.Text(lines[k]));
+    interned.answerLists.insert(key, answers);
+    return answers;
+}
+
+// A task of a block as read, before it is known which run it belongs to.
+struct TBlockTask {
+    TJournalTask task;
+    qsizetype before = -1;  // the line before its "Заданне" line when that is no task's line
+};
+
+// Which of a stretch's tasks the graded run answered. A run dropped without grading leaves its
+// lines before the graded run's, so the graded run's tasks are the last ones, from one at
+// position 1 on. Every run writes the pupil's line before each task at position 1, and moves
+// on by the test's rule: the next task is at the next position, or at the same one when the
+// task gained points and its chain goes on. Of the places where such a stretch can start,
+// the one whose points add up to the summary's and whose pupil is the summary's is taken;
+// when none fits all that (hand-made files), the first that keeps the rule with the pupil,
+// then the first that keeps the rule, then whatever follows the last step back.
+qsizetype GradedStart(const TBlockLines& lines, const QList<TBlockTask>& tasks,
+                      const QByteArray& pupil, int points) {
+    const qsizetype m = tasks.size();
+    if (m == 0) return 0;
+    QList<char> valid(m + 1, 1);
+    QList<int> sum(m + 1, 0);
+    for (qsizetype k = m - 1; k >= 0; --k) {
+        const TJournalTask& a = tasks[k].task;
+        sum[k] = sum[k + 1] + a.points;
+        if (k + 1 < m) {
+            const TJournalTask& b = tasks[k + 1].task;
+            const bool step =
+                b.position == a.position + 1 || (b.position == a.position && a.points > 0);
+            valid[k] = step && valid[k + 1];
+        }
     }
+    const auto startsRun = [&](qsizetype k) { return k == m || tasks[k].task.position == 1; };
+    const auto samePupil = [&](qsizetype k) {
+        return k == m || (tasks[k].before >= 0 && lines[tasks[k].before] == pupil);
+    };
+    for (int tier = 0; tier < 3; ++tier) {
+        for (qsizetype k = 0; k <= m; ++k) {
+            if (!startsRun(k) || !valid[k]) continue;
+            if (tier < 2 && !samePupil(k)) continue;
+            if (tier < 1 && sum[k] != points) continue;
+            return k;
+        }
+    }
+    qsizetype start = 0;
+    for (qsizetype k = 1; k < m; ++k)
+        if (tasks[k].task.position < tasks[k - 1].task.position) start = k;
+    return start;
+}
+
+// The runs of one block. A block holds the lines of every run since the results screen last
+// closed: runs dropped without grading, and graded runs whose results screen was left behind,
+// each closed by its own summary line, before the last graded run's. Each summary line gives
+// one TJournalBlock with the tasks of its run. False when the block is not in the shape the
+// test writes (no summary line at its end, a task without its points).
+bool ParseBlocks(const TBlockLines& lines, int sourceLine, QList<TJournalBlock>& out,
+                 TInterned& interned, bool tasksToo) {
+    const TBlockWords& words = Words();
+    const qsizetype n = lines.size();
+    QList<TBlockTask> tasks;
+    qsizetype other = -1;  // the last line that is no part of a task
+    TJournalEnding ending = TJournalEnding::AllTasks;
+    qsizetype endingLine = -2;
+    bool closed = false;
     qsizetype i = 0;
-    int lastPosition = 0;
-    while (i < end) {
+    while (i < n) {
+        const QByteArrayView line = lines[i];
+        closed = false;
         int position = 0;
-        if (!ParseTaskNumber(lines[i], position) || i + 2 >= end || lines[i + 2] != words.answer) {
-            // The pupil's line before the tasks of the first position.
-            ++i;
+        if (tasksToo && ParseTaskNumber(line, position) && i + 2 < n &&
+            lines[i + 2] == words.answer) {
+            TBlockTask read;
+            read.before = other == i - 1 && i > 0 ? other : -1;
+            TJournalTask& task = read.task;
+            task.position = position;
+            task.text = interned.Text(lines[i + 1]);
+            task.kind = interned.Kind(lines[i + 1]);
+            qsizetype j = i + 3;
+            while (j < n && !ParsePointsLine(lines[j], task.points, task.outOf)) ++j;
+            if (j >= n) return false;
+            task.answers = InternedAnswers(interned, lines, i + 3, j);
+            tasks.append(std::move(read));
+            i = j + 1;
             continue;
         }
-        TJournalTask task;
-        task.position = position;
-        task.text = interned.Text(lines[i + 1]);
-        task.kind = interned.Kind(lines[i + 1]);
-        qsizetype j = i + 3;
-        while (j < end && !ParsePointsLine(lines[j], task.points, task.outOf)) {
-            task.answers.append(interned.Text(lines[j]));
-            ++j;
+        if (line == words.earlyStop || line == words.earlyFinish) {
+            ending =
+                line == words.earlyStop ? TJournalEnding::EarlyStop : TJournalEnding::EarlyFinish;
+            endingLine = i;
+        } else if (line.endsWith(words.secondsEnd)) {
+            TJournalBlock block;
+            if (ParseSummaryLine(DecodeCp1251(line), block)) {
+                block.sourceLine = sourceLine;
+                block.ending = endingLine == i - 1 ? ending : TJournalEnding::AllTasks;
+                const qsizetype start =
+                    GradedStart(lines, tasks, EncodeCp1251(block.studentLine), block.points);
+                block.tasks.reserve(tasks.size() - start);
+                for (qsizetype k = start; k < tasks.size(); ++k)
+                    block.tasks.append(std::move(tasks[k].task));
+                out.append(std::move(block));
+                tasks.clear();
+                ending = TJournalEnding::AllTasks;
+                closed = true;
+            }
         }
-        if (j >= end) return false;
-        // A run dropped before this one leaves its lines in the same block; the positions
-        // start again with the graded run.
-        if (position < lastPosition) block.tasks.clear();
-        lastPosition = position;
-        block.tasks.append(std::move(task));
-        i = j + 1;
+        other = i;
+        ++i;
     }
-    return true;
+    return closed;
 }
 
 bool IsSeparator(QByteArrayView line) {
@@ -281,21 +541,42 @@ bool IsSeparator(QByteArrayView line) {
     return true;
 }
 
+// Text that looks like a results log whatever shape it was put in: the log's dates with their
+// times, or its words. The zero bytes of a wider encoding are passed over.
+bool LooksLikeLog(QByteArrayView head) {
+    QByteArray narrow;
+    narrow.reserve(head.size());
+    for (const char c : head)
+        if (c != 0) narrow.append(c);
+    static const QRegularExpression pattern(
+        u"\\d{4}-\\d{1,2}-\\d{1,2}[ \\t]+\\d{1,2}:\\d{1,2}|бал:|адзнака:|Адзнака \\d"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (const TEncoding encoding : {TEncoding::Cp1251, TEncoding::Utf8})
+        if (pattern.match(DecodeAs(narrow, encoding)).hasMatch()) return true;
+    return false;
+}
+
+// A block that cannot be read, for the skip list: its first line after the separator.
+QString ShownBlock(const TBlockLines& lines) {
+    return lines.size() > 0 ? ShownLine(lines[0]) : QString();
+}
+
 class TFolderReader {
   public:
-    explicit TFolderReader(TJournal& journal) : journal_(journal) {}
+    TFolderReader(TJournal& journal, bool tasksToo) : journal_(journal), tasksToo_(tasksToo) {}
 
     void ReadLog(const QString& path, const QString& name) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        TOpenedFile opened(path);
+        if (!opened.opened) {
             Skip(name, 0, TSkipReason::Unreadable);
             return;
         }
-        TLineReader reader(file);
+        TLineReader reader(opened.Device());
         QList<TJournalSkip> skips;
         QList<TJournalRun> runs;
         int lineNo = 0;
         bool any = false;
+        QByteArray head;  // the first lines, to tell what the file is when none is a log line
         for (;;) {
             QByteArrayView bytes;
             const TLineReader::TLine kind = reader.Next(bytes);
@@ -303,21 +584,23 @@ class TFolderReader {
             ++lineNo;
             any = true;
             if (kind == TLineReader::TLine::Failed) {
-                skips.append({name, lineNo, TSkipReason::Unreadable});
+                skips.append({name, lineNo, TSkipReason::Unreadable, {}});
                 break;
             }
             if (kind == TLineReader::TLine::Long) {
-                skips.append({name, lineNo, TSkipReason::LongLine});
+                skips.append({name, lineNo, TSkipReason::LongLine, {}});
                 continue;
             }
+            if (runs.isEmpty() && head.size() < kHead)
+                head.append(bytes.data(), bytes.size()).append('\n');
             TJournalRun run;
             const bool parsed = ParseLogLine(DecodeCp1251(bytes), run);
             if (kind == TLineReader::TLine::Torn) {
-                skips.append({name, lineNo, TSkipReason::TornLine});
+                skips.append({name, lineNo, TSkipReason::TornLine, ShownLine(bytes)});
                 continue;
             }
             if (!parsed) {
-                skips.append({name, lineNo, TSkipReason::ForeignLine});
+                skips.append({name, lineNo, TSkipReason::ForeignLine, ShownLine(bytes)});
                 continue;
             }
             run.computer = name;
@@ -329,23 +612,35 @@ class TFolderReader {
             Skip(name, 0, TSkipReason::Empty);
         } else if (runs.isEmpty() &&
                    !(skips.size() == 1 && skips[0].reason == TSkipReason::Unreadable)) {
-            // Not one line of it is a results-log line: a class list, a picture, anything else.
-            Skip(name, 0, TSkipReason::NotAResultsLog);
+            // Not one line of it is a results-log line. A file that still looks like one (its
+            // dates, its words) lost its runs; anything else is another file: a class list is
+            // the test's own and not told, a picture or a document is told but lost nothing.
+            if (LooksLikeLog(head))
+                Skip(name, 0, TSkipReason::LogLikeFile);
+            else if (!name.endsWith(u".kl"_s, Qt::CaseInsensitive))
+                Skip(name, 0, TSkipReason::NotAResultsLog);
         } else {
+            if (opened.encoding != TEncoding::Cp1251)
+                journal_.skips.append(
+                    {name, 0, TSkipReason::Converted, EncodingName(opened.encoding), false});
             journal_.runs.append(runs);
             journal_.skips.append(skips);
         }
     }
 
     void ReadProtocol(const QString& path, const QString& name) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        TOpenedFile opened(path);
+        if (!opened.opened) {
             Skip(name, 0, TSkipReason::Unreadable);
             return;
         }
-        TLineReader reader(file);
+        if (opened.encoding != TEncoding::Cp1251)
+            Skip(name, 0, TSkipReason::Converted, EncodingName(opened.encoding));
+        TLineReader reader(opened.Device());
         TInterned interned;
         TBlockLines lines;
+        const TBlockWords& words = Words();
+        bool lastKept = false;
         bool inBlock = false;
         bool foreign = false;  // within a stretch of lines outside any block
         int blockLine = 0;
@@ -379,40 +674,132 @@ class TFolderReader {
                 continue;
             }
             if (!inBlock) {
-                if (!foreign) Skip(name, lineNo, TSkipReason::ForeignBlockLine);
+                if (!foreign) Skip(name, lineNo, TSkipReason::ForeignBlockLine, ShownLine(bytes));
                 foreign = true;
                 continue;
             }
             if (bytes.size() == 1 && bytes[0] == ' ') {
-                TJournalBlock block;
-                block.sourceLine = blockLine;
-                if (ParseBlock(lines, block, interned))
-                    journal_.blocks.append(std::move(block));
+                QList<TJournalBlock> read;
+                if ((tasksToo_ || lastKept) &&
+                    ParseBlocks(lines, blockLine, read, interned, tasksToo_))
+                    journal_.blocks.append(std::move(read));
                 else
-                    Skip(name, blockLine, TSkipReason::TornBlock);
+                    Skip(name, blockLine, TSkipReason::TornBlock, ShownBlock(lines));
                 inBlock = false;
                 lines.Clear();
                 continue;
             }
-            lines.Add(bytes);
+            // Without the tasks, only the lines that can close a run are kept (and the first,
+            // to show); the block must still end with one.
+            lastKept = tasksToo_ || lines.size() == 0 || bytes.endsWith(words.secondsEnd) ||
+                       bytes == words.earlyStop || bytes == words.earlyFinish;
+            if (lastKept) lines.Add(bytes);
         }
         if (inBlock) Skip(name, blockLine, TSkipReason::TornBlock);
         if (!any) Skip(name, 0, TSkipReason::Empty);
     }
 
-    void Skip(const QString& name, int line, TSkipReason reason) {
-        journal_.skips.append({name, line, reason});
+    void Skip(const QString& name, int line, TSkipReason reason, const QString& text = {}) {
+        journal_.skips.append({name, line, reason, text, IsDamage(reason)});
     }
 
   private:
     TJournal& journal_;
+    bool tasksToo_ = true;
 };
 
 QString RunKey(const QString& studentLine, const QDateTime& when, const QString& computer, int mark,
                int points, int seconds) {
-    return studentLine + u'\x1f' + when.toString(u"yyyy-M-d H:m") + u'\x1f' + computer + u'\x1f' +
-           QString::number(mark) + u'\x1f' + QString::number(points) + u'\x1f' +
+    return studentLine + u'\x1f' + QString::number(when.toSecsSinceEpoch()) + u'\x1f' + computer +
+           u'\x1f' + QString::number(mark) + u'\x1f' + QString::number(points) + u'\x1f' +
            QString::number(seconds);
+}
+
+// A copied log (a teacher's "lab-01 (копія)") holds the same lines as its computer's log. The
+// same run, the same to the minute, points and seconds, in two files is one run: kept where
+// the computer named in its Protokol block wrote it, else in the file of the shortest name
+// (the copy's name is the original's and more), and the other files' lines are told as copies.
+// Within one file two equal lines are two runs.
+void DropCopies(TJournal& journal) {
+    QSet<QString> blockKeys;
+    blockKeys.reserve(journal.blocks.size());
+    for (const TJournalBlock& b : journal.blocks)
+        blockKeys.insert(
+            RunKey(b.studentLine, b.when, LogFileNameFor(b.computer), b.mark, b.points, b.seconds));
+    const auto lineKey = [](const TJournalRun& r) {
+        return RunKey(r.studentLine, r.when, QString(), r.mark, r.points, r.seconds) + u'\x1f' +
+               QString::number(r.maxPoints) + u'\x1f' + QString::number(r.allowance);
+    };
+    QHash<QString, QList<int>> same;
+    same.reserve(journal.runs.size());
+    for (int i = 0; i < journal.runs.size(); ++i) same[lineKey(journal.runs[i])].append(i);
+    QList<char> dropped(journal.runs.size(), 0);
+    QHash<QString, QString> keptIn;  // a dropped run's file name and line -> the file kept
+    bool any = false;
+    for (const QList<int>& group : std::as_const(same)) {
+        if (group.size() < 2) continue;
+        const QString& first = journal.runs[group.first()].sourceFile;
+        if (std::all_of(group.begin(), group.end(),
+                        [&](int i) { return journal.runs[i].sourceFile == first; }))
+            continue;
+        int keeper = -1;
+        for (const int i : group) {
+            const TJournalRun& r = journal.runs[i];
+            if (blockKeys.contains(
+                    RunKey(r.studentLine, r.when, r.computer, r.mark, r.points, r.seconds))) {
+                keeper = i;
+                break;
+            }
+        }
+        if (keeper < 0) {
+            keeper = group.first();
+            for (const int i : group) {
+                const QString& a = journal.runs[i].sourceFile;
+                const QString& b = journal.runs[keeper].sourceFile;
+                if (a.size() < b.size() || (a.size() == b.size() && a < b)) keeper = i;
+            }
+        }
+        const QString& keptFile = journal.runs[keeper].sourceFile;
+        for (const int i : group) {
+            TJournalRun& r = journal.runs[i];
+            if (r.sourceFile == keptFile) continue;
+            dropped[i] = 1;
+            any = true;
+            if (!journal.runs[keeper].copies.contains(r.sourceFile))
+                journal.runs[keeper].copies.append(r.sourceFile);
+            keptIn.insert(r.sourceFile + u'\x1f' + QString::number(r.sourceLine), keptFile);
+        }
+    }
+    if (!any) return;
+    // A file whose every run is a copy is told once; else each copied line.
+    QHash<QString, QPair<int, int>> perFile;  // runs, dropped
+    for (int i = 0; i < journal.runs.size(); ++i) {
+        auto& count = perFile[journal.runs[i].sourceFile];
+        ++count.first;
+        count.second += dropped[i];
+    }
+    QList<TJournalRun> kept;
+    kept.reserve(journal.runs.size());
+    QSet<QString> told;
+    for (int i = 0; i < journal.runs.size(); ++i) {
+        TJournalRun& r = journal.runs[i];
+        if (!dropped[i]) {
+            kept.append(std::move(r));
+            continue;
+        }
+        const QString original =
+            keptIn.value(r.sourceFile + u'\x1f' + QString::number(r.sourceLine));
+        const auto count = perFile.value(r.sourceFile);
+        if (count.first == count.second) {
+            if (told.contains(r.sourceFile)) continue;
+            told.insert(r.sourceFile);
+            journal.skips.append({r.sourceFile, 0, TSkipReason::Duplicate, original, false});
+        } else {
+            journal.skips.append(
+                {r.sourceFile, r.sourceLine, TSkipReason::Duplicate, original, false});
+        }
+    }
+    journal.runs = std::move(kept);
 }
 
 void MatchBlocks(TJournal& journal) {
@@ -429,7 +816,7 @@ void MatchBlocks(TJournal& journal) {
         const auto found = waiting.find(key);
         if (found == waiting.end() || found->isEmpty()) {
             journal.skips.append({QString::fromUtf16(kJournalProtocolFile), block.sourceLine,
-                                  TSkipReason::UnmatchedBlock});
+                                  TSkipReason::UnmatchedBlock, block.studentLine.left(200)});
             continue;
         }
         block.run = found->takeFirst();
@@ -443,20 +830,12 @@ void MatchBlocks(TJournal& journal) {
         matched.append(std::move(block));
     }
     journal.blocks = std::move(matched);
-}
-
-void MarkLatest(TJournal& journal) {
-    QHash<QString, int> latest;
-    for (int i = 0; i < journal.runs.size(); ++i) {
-        const TJournalRun& r = journal.runs[i];
-        const QString pupil = r.className + u'\x1f' + r.pupil;
-        const auto found = latest.find(pupil);
-        if (found == latest.end())
-            latest.insert(pupil, i);
-        else if (journal.runs[*found].when <= r.when)
-            *found = i;
+    for (TJournalRun& run : journal.runs) {
+        if (run.block < 0) continue;
+        run.ending = journal.blocks[run.block].ending;
+        if (run.ending == TJournalEnding::AllTasks && run.seconds >= run.allowance)
+            run.ending = TJournalEnding::TimeOut;
     }
-    for (const int i : latest) journal.runs[i].latest = true;
 }
 
 // The test's lock files beside the files it appends to are its own, not something unread.
@@ -467,6 +846,91 @@ bool IsLockFile(const QString& name) {
 }
 
 }  // namespace
+
+QString JournalEndingText(TJournalEnding ending) {
+    switch (ending) {
+        case TJournalEnding::AllTasks:
+            return QCoreApplication::translate("Journal", "усе заданні");
+        case TJournalEnding::EarlyStop:
+            return QCoreApplication::translate("Journal", "датэрмінова: адзнака не магла вырасці");
+        case TJournalEnding::EarlyFinish:
+            return QCoreApplication::translate("Journal", "датэрмінова: Esc");
+        case TJournalEnding::TimeOut:
+            return QCoreApplication::translate("Journal", "скончыўся час");
+        case TJournalEnding::Unknown:
+            break;
+    }
+    return {};
+}
+
+bool LooksLikeResults(QByteArrayView head) {
+    const TEncoding encoding = EncodingOf(head);
+    const QString text = DecodeAs(head, encoding);
+    static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
+    const QStringList lines = text.split(lineEnd);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        // The last piece may be cut anywhere.
+        if (i + 1 == lines.size() && head.size() >= kHead) break;
+        const QString& line = lines[i];
+        TJournalRun run;
+        TJournalBlock block;
+        if (line == QString(42, u'-') || ParseLogLine(line, run) || ParseSummaryLine(line, block))
+            return true;
+    }
+    return false;
+}
+
+bool JournalFileId(const QString& path, TJournal::TFileId& id, bool followLinks) {
+#ifdef Q_OS_WIN
+    // No inodes here: the resolved path stands for the file.
+    const QFileInfo info(path);
+    if (!followLinks && info.isSymLink()) {
+        id = {1, qHash(info.absoluteFilePath())};
+        return true;
+    }
+    const QString canonical = info.canonicalFilePath();
+    if (canonical.isEmpty()) return false;
+    id = {0, qHash(canonical.toCaseFolded())};
+    return true;
+#else
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if ((followLinks ? ::stat(name.constData(), &status) : ::lstat(name.constData(), &status)) != 0)
+        return false;
+    id = {quint64(status.st_dev), quint64(status.st_ino)};
+    return true;
+#endif
+}
+
+bool TJournal::Damaged() const {
+    return std::any_of(skips.begin(), skips.end(), [](const TJournalSkip& s) { return s.damage; });
+}
+
+QList<int> LatestRuns(const QList<TJournalRun>& runs, const QList<int>& shown) {
+    QHash<QString, int> latest;
+    latest.reserve(shown.size());
+    for (const int i : shown) {
+        const TJournalRun& r = runs[i];
+        const QString pupil = r.className + u'\x1f' + r.pupil;
+        const auto found = latest.find(pupil);
+        if (found == latest.end())
+            latest.insert(pupil, i);
+        else if (runs[*found].when < r.when || (runs[*found].when == r.when && *found < i))
+            *found = i;
+    }
+    QList<int> kept;
+    kept.reserve(latest.size());
+    for (const int i : shown) {
+        const TJournalRun& r = runs[i];
+        if (latest.value(r.className + u'\x1f' + r.pupil) == i) kept.append(i);
+    }
+    return kept;
+}
+
+void MarkLatest(QList<TJournalRun>& runs, const QList<int>& shown) {
+    for (TJournalRun& run : runs) run.latest = false;
+    for (const int i : LatestRuns(runs, shown)) runs[i].latest = true;
+}
 
 QString SkipReasonText(TSkipReason reason) {
     switch (reason) {
@@ -490,19 +954,33 @@ QString SkipReasonText(TSkipReason reason) {
             return QCoreApplication::translate("Journal", "радкі па-за пратаколам");
         case TSkipReason::UnmatchedBlock:
             return QCoreApplication::translate("Journal", "пратакол без радка вынікаў");
+        case TSkipReason::LogLikeFile:
+            return QCoreApplication::translate("Journal", "файл вынікаў невядомага выгляду");
+        case TSkipReason::Converted:
+            return QCoreApplication::translate("Journal",
+                                               "перазапісаны ў іншым кадаванні, прачытаны");
+        case TSkipReason::Duplicate:
+            return QCoreApplication::translate("Journal", "копія, палічана адзін раз");
     }
     return {};
 }
 
-TJournal ReadJournal(const QString& folder) {
+namespace {
+
+TJournal Read(const QString& folder, bool tasksToo) {
     TJournal journal;
     journal.folder = folder;
-    TFolderReader reader(journal);
+    TFolderReader reader(journal, tasksToo);
+    JournalFileId(folder, journal.folderId);
     const QFileInfoList entries = QDir(folder).entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     QString protocolPath;
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
+        // Every entry, read or not, links included: none is ever an export's target.
+        for (const bool follow : {true, false})
+            if (TJournal::TFileId id; JournalFileId(entry.filePath(), id, follow))
+                journal.filesRead.append(id);
         if (IsLockFile(name)) continue;
         // Only regular files: a directory, a pipe or a device is not read (a pipe would wait).
         if (!entry.isFile()) {
@@ -517,13 +995,26 @@ TJournal ReadJournal(const QString& folder) {
     }
     if (!protocolPath.isEmpty())
         reader.ReadProtocol(protocolPath, QString::fromUtf16(kJournalProtocolFile));
+    DropCopies(journal);
     MatchBlocks(journal);
-    MarkLatest(journal);
+    QList<int> all(journal.runs.size());
+    std::iota(all.begin(), all.end(), 0);
+    MarkLatest(journal.runs, all);
     std::stable_sort(journal.skips.begin(), journal.skips.end(),
                      [](const TJournalSkip& a, const TJournalSkip& b) {
                          return a.file != b.file ? a.file < b.file : a.line < b.line;
                      });
     return journal;
+}
+
+}  // namespace
+
+TJournal ReadJournal(const QString& folder) {
+    return Read(folder, true);
+}
+
+TJournal ReadJournalRuns(const QString& folder) {
+    return Read(folder, false);
 }
 
 void SplitStudentLine(const QString& studentLine, QString& pupil, QString& className) {

@@ -14,6 +14,16 @@
 inline constexpr int kJournalMaxPoints = 66;
 inline constexpr int kJournalAllowance = 600;
 
+// How a run ended. In a Protokol block: AllTasks when the block has no early-end line (the last
+// task answered, the countdown run out, the test screen closed), EarlyStop when the mark could
+// no longer rise, EarlyFinish when the pupil ended it with Esc. For a run: the same, except that
+// TimeOut stands for AllTasks when every second of the allowance was used, and Unknown for a
+// run without a block.
+enum class TJournalEnding { AllTasks, EarlyStop, EarlyFinish, TimeOut, Unknown };
+
+// A short Belarusian text for the ending ("усе заданні", "Esc", ...); empty for Unknown.
+QString JournalEndingText(TJournalEnding ending);
+
 // One graded run: one results-log line.
 struct TJournalRun {
     QString studentLine;  // as the test wrote it: "name (class)"
@@ -33,6 +43,11 @@ struct TJournalRun {
     int sourceLine = 0;   // 1-based
     bool latest = false;  // the pupil's latest run (same class and pupil) in the folder
     int block = -1;       // index into TJournal::blocks of its Protokol block, -1 when none
+    // How the run ended, from its Protokol block; Unknown when it has none.
+    TJournalEnding ending = TJournalEnding::Unknown;
+    // Other files in the folder that hold the very same line (copies of this computer's log);
+    // their lines are not counted again.
+    QStringList copies;
 };
 
 // One task of a run as its Protokol block records it.
@@ -44,11 +59,6 @@ struct TJournalTask {
     int outOf = 0;        // the task's points
     int kind = -1;        // 0..22 (see task_kinds.h), -1 when the text is no task of the test
 };
-
-// How a run in a Protokol block ended: AllTasks when the block has no early-end line (the last
-// task answered, the countdown run out, the test screen closed), EarlyStop when the mark could
-// no longer rise, EarlyFinish when the pupil ended it with Esc.
-enum class TJournalEnding { AllTasks, EarlyStop, EarlyFinish };
 
 // One Protokol block with its summary line.
 struct TJournalBlock {
@@ -78,12 +88,24 @@ enum class TSkipReason {
     TornBlock,         // a Protokol block cut short, or not in the shape the test writes
     ForeignBlockLine,  // a stretch of lines in "Protokol" outside any block (at its first line)
     UnmatchedBlock,    // a whole block whose run no results log holds
+    LogLikeFile,       // a file that looks like a results log in no shape the test writes
+    // Not damage: told, but nothing is lost.
+    Converted,  // a results file re-saved as UTF-8 or UTF-16, read as such (the encoding in text)
+    Duplicate,  // a line the same as one in another file (a copied log); counted once
 };
 
 struct TJournalSkip {
     QString file;  // file name in the folder
     int line = 0;  // 1-based; 0 for a whole file
     TSkipReason reason = TSkipReason::Unreadable;
+    // The skipped line as decoded, cut to a few hundred characters; for Converted the
+    // encoding's name, for Duplicate the file that holds the counted line. Empty for a file.
+    QString text;
+    // Results were lost or a file of the folder could not be looked at (the window's button
+    // turns red). False for what is only told: other files (pictures, documents), converted
+    // files and duplicates. Class lists (*.kl), the program's lock files and empty files that
+    // are no results file are not listed at all.
+    bool damage = true;
 };
 
 // A short Belarusian text for the reason, for the window and the command line.
@@ -94,15 +116,44 @@ struct TJournal {
     QList<TJournalRun> runs;      // in file-name order, then line order
     QList<TJournalBlock> blocks;  // in file order, each with its run
     QList<TJournalSkip> skips;    // in file-name order, then line order
+    // Device and inode of the folder and of every file read (or looked at) in it: an export
+    // never goes to any of them, whatever path leads there.
+    struct TFileId {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const TFileId&) const = default;
+    };
+    TFileId folderId;
+    QList<TFileId> filesRead;
+    // Whether any skip is damage.
+    bool Damaged() const;
 };
 
 // The name of the protocol file in the folder.
 inline constexpr char16_t kJournalProtocolFile[] = u"Protokol";
 
 // Reads every results log and the "Protokol" of the folder (not its subfolders), in
-// Windows-1251. Never writes anything and never fails: what cannot be read is skipped and
-// listed with its file and line.
+// Windows-1251 (or UTF-8 / UTF-16 when a file was re-saved so). Never writes anything and never
+// fails: what cannot be read is skipped and listed with its file and line.
 TJournal ReadJournal(const QString& folder);
+// The same, except that the blocks' tasks are not read (left empty): the blocks are matched to
+// their runs and tell how each ended, all the class table and the CSV need, in less time.
+TJournal ReadJournalRuns(const QString& folder);
+
+// The pupil's latest run among `shown` (indexes into runs): one per class and pupil, the
+// latest date and time, on a tie the later in file order. In the order of `shown`.
+QList<int> LatestRuns(const QList<TJournalRun>& runs, const QList<int>& shown);
+// Sets `latest` on every run: true for the runs LatestRuns gives over `shown`, false for the
+// rest (also for runs not shown).
+void MarkLatest(QList<TJournalRun>& runs, const QList<int>& shown);
+
+// Whether these first bytes of a file hold a line the test writes into a results log or
+// "Protokol", in any encoding the journal reads.
+bool LooksLikeResults(QByteArrayView head);
+
+// The device and inode of a path, through links or of the link itself; false when there is
+// nothing to look at.
+bool JournalFileId(const QString& path, TJournal::TFileId& id, bool followLinks = true);
 
 // "name (class)" split into its two parts; without brackets at the end, no class.
 void SplitStudentLine(const QString& studentLine, QString& pupil, QString& className);

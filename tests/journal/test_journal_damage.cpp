@@ -14,7 +14,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-
 enum class TDamage {
     TornLastLine,
     ForeignBytes,
@@ -195,8 +194,8 @@ class TestJournalDamage : public QObject {
         QTest::newRow("empty file") << TDamage::EmptyFile << u"KLAS-7"_s << 0 << TSkipReason::Empty;
         QTest::newRow("picture") << TDamage::Picture << u"bor6.bmp"_s << 0
                                  << TSkipReason::NotAResultsLog;
-        QTest::newRow("class list")
-            << TDamage::ClassList << u"8В.kl"_s << 0 << TSkipReason::NotAResultsLog;
+        // The test's own class lists are no results and not told.
+        QTest::newRow("class list") << TDamage::ClassList << QString() << 0 << TSkipReason::Empty;
         QTest::newRow("directory") << TDamage::Directory << u"old"_s << 0 << TSkipReason::NotAFile;
         QTest::newRow("1 MB line")
             << TDamage::MegabyteLine << u"KLAS-1"_s << 3 << TSkipReason::LongLine;
@@ -227,7 +226,8 @@ class TestJournalDamage : public QObject {
         QVERIFY2(expected.skips.isEmpty(), qPrintable(Described(expected.skips)));
 
         const TJournal journal = ReadJournal(damaged.path());
-        QCOMPARE(Described(journal.skips), Described({{file, line, reason}}));
+        QCOMPARE(Described(journal.skips),
+                 file.isEmpty() ? QString() : Described({{file, line, reason, {}}}));
         // Nothing else is lost: the same runs (their lines may have moved), the same blocks.
         QCOMPARE(journal.runs.size(), expected.runs.size());
         for (int i = 0; i < journal.runs.size(); ++i) {

@@ -2,6 +2,7 @@
 // sheets with the table's and the statistics' cells.
 
 #include <QProcess>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -88,6 +89,45 @@ QStringList SharedStrings(const QByteArray& xmlText) {
     return strings;
 }
 
+// One cell of a sheet as a spreadsheet program read it: its type and its value.
+struct TOfficeCell {
+    QString type;   // "string", "float", "date", ... ; empty for an empty cell
+    QString value;  // the text, the number, or the ISO date and time
+};
+
+// The first sheet of a flat OpenDocument spreadsheet, row by row, trailing empty cells left out.
+QList<QList<TOfficeCell>> FirstSheet(const QByteArray& fods) {
+    QList<QList<TOfficeCell>> rows;
+    QXmlStreamReader xml(fods);
+    int tables = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"table") {
+            if (++tables > 1) break;
+        } else if (tables == 1 && xml.isStartElement() && xml.name() == u"table-row") {
+            rows.append(QList<TOfficeCell>());
+        } else if (tables == 1 && xml.isStartElement() && xml.name() == u"table-cell") {
+            const auto attributes = xml.attributes();
+            TOfficeCell cell;
+            cell.type = attributes.value(u"office:value-type"_s).toString();
+            const int repeated =
+                std::max(1, attributes.value(u"table:number-columns-repeated"_s).toInt());
+            if (cell.type == u"float")
+                cell.value = attributes.value(u"office:value"_s).toString();
+            else if (cell.type == u"date")
+                cell.value = attributes.value(u"office:date-value"_s).toString();
+            else
+                cell.value = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            if (cell.type.isEmpty() && repeated > 100) continue;  // the rest of the row
+            for (int i = 0; i < repeated; ++i) rows.last().append(cell);
+        }
+    }
+    for (auto& row : rows)
+        while (!row.isEmpty() && row.last().type.isEmpty()) row.removeLast();
+    while (!rows.isEmpty() && rows.last().isEmpty()) rows.removeLast();
+    return rows;
+}
+
 }  // namespace
 
 class TestJournalExport : public QObject {
@@ -98,6 +138,7 @@ class TestJournalExport : public QObject {
     QTemporaryDir folder_;
     QTemporaryDir out_;
     TJournal journal_;
+    QHash<QString, QByteArray> converted_;  // the exports as LibreOffice read them
 
   private slots:
     void initTestCase() {
@@ -117,11 +158,14 @@ class TestJournalExport : public QObject {
         QVERIFY(wellFormed);
         QCOMPARE(rows.size(), 1 + journal_.runs.size());
         QCOMPARE(rows[0], CsvHeader());
-        QCOMPARE(rows[0].size(), 9);
+        QCOMPARE(rows[0].size(), 11);
+        // By class, pupil and date; the pupil's latest run marked, and how each ended.
+        const QList<int> order = RegisterOrder(journal_, AllRuns(journal_));
+        QCOMPARE(order, (QList<int>{1, 0, 2, 3}));
         for (int i = 0; i < journal_.runs.size(); ++i) {
-            const TJournalRun& run = journal_.runs[i];
+            const TJournalRun& run = journal_.runs[order[i]];
             const QStringList& row = rows[i + 1];
-            QCOMPARE(row.size(), 9);
+            QCOMPARE(row.size(), 11);
             QCOMPARE(row[0], run.className);
             QCOMPARE(row[1], run.pupil);
             QCOMPARE(row[2], run.when.toString(u"yyyy-MM-dd HH:mm"_s));
@@ -131,9 +175,11 @@ class TestJournalExport : public QObject {
             QCOMPARE(row[6], u"600"_s);
             QCOMPARE(row[7].toInt(), run.mark);
             QCOMPARE(row[8], u"KLAS-1"_s);
+            QCOMPARE(row[9].isEmpty(), order[i] == 0);
+            QCOMPARE(row[10], JournalEndingText(run.ending));
         }
-        QCOMPARE(rows[1][2], u"2026-03-05 09:07"_s);
-        QCOMPARE(rows[2][1], u"Іваноў, Ілья \"Ілюша\""_s);
+        QCOMPARE(rows[2][2], u"2026-03-05 09:07"_s);
+        QCOMPARE(rows[1][1], u"Іваноў, Ілья \"Ілюша\""_s);
 
         const QString path = out_.filePath(u"8А.csv"_s);
         QVERIFY(WriteCsv(path, journal_, {0, 2}));
@@ -155,10 +201,11 @@ class TestJournalExport : public QObject {
         const QStringList shared = SharedStrings(Unzipped(path, u"xl/sharedStrings.xml"_s));
         const auto table = Cells(Unzipped(path, u"xl/worksheets/sheet1.xml"_s), shared);
         const QStringList header = CsvHeader();
-        const QString columns = u"ABCDEFGHI"_s;
+        const QString columns = u"ABCDEFGHIJK"_s;
         for (int c = 0; c < header.size(); ++c) QCOMPARE(table[columns[c] + u"1"_s], header[c]);
+        const QList<int> rowOrder = RegisterOrder(journal_, AllRuns(journal_));
         for (int i = 0; i < journal_.runs.size(); ++i) {
-            const TJournalRun& run = journal_.runs[i];
+            const TJournalRun& run = journal_.runs[rowOrder[i]];
             const QString row = QString::number(i + 2);
             QCOMPARE(table[u"A"_s + row], run.className);
             QCOMPARE(table[u"B"_s + row], run.pupil);
@@ -167,12 +214,39 @@ class TestJournalExport : public QObject {
             QCOMPARE(table[u"F"_s + row].toInt(), run.seconds);
             QCOMPARE(table[u"H"_s + row].toInt(), run.mark);
             QCOMPARE(table[u"I"_s + row], run.computer);
+            QCOMPARE(table.value(u"J"_s + row).isEmpty(), !run.latest);
+            QCOMPARE(table.value(u"K"_s + row), JournalEndingText(run.ending));
             // A spreadsheet date: days since 1899-12-30, the time as its fraction.
             const double serial = table[u"C"_s + row].toDouble();
             const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
             QCOMPARE(epoch.addSecs(qRound64(serial * 86400)), run.when);
         }
         QVERIFY(!table.contains(u"A6"_s));
+
+        // Ready for a register: every header whole, the header row frozen and filtered, printed
+        // landscape one page wide with the header on every page.
+        const QByteArray sheet = Unzipped(path, u"xl/worksheets/sheet1.xml"_s);
+        QXmlStreamReader xml(sheet);
+        int column = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"col") continue;
+            const int first = xml.attributes().value(u"min"_s).toInt();
+            const int last = xml.attributes().value(u"max"_s).toInt();
+            const double width = xml.attributes().value(u"width"_s).toDouble();
+            for (int c = first; c <= last; ++c, ++column)
+                QVERIFY2(width >= header[c - 1].size() + 1, qPrintable(header[c - 1]));
+        }
+        QCOMPARE(column, header.size());
+        QVERIFY(sheet.contains(
+            R"(<pane ySplit="1" topLeftCell="A2" activePane="bottomLeft" state="frozen"/>)"));
+        QVERIFY(sheet.contains(R"(<autoFilter ref="A1:K5"/>)"));
+        QVERIFY(sheet.contains(R"(<pageSetUpPr fitToPage="1"/>)"));
+        QVERIFY(sheet.contains(R"(orientation="landscape")"));
+        QVERIFY(sheet.contains(R"(fitToHeight="0")"));
+        QVERIFY(
+            workbook.contains("<definedName name=\"_xlnm.Print_Titles\" "
+                              "localSheetId=\"0\">'Вынікі'!$1:$1</definedName>"));
+        QCOMPARE(QSet<QString>(header.begin(), header.end()).size(), header.size());
 
         // The topics weakest first, each with its given count and share.
         const auto topics = Cells(Unzipped(path, u"xl/worksheets/sheet2.xml"_s), shared);
@@ -190,6 +264,68 @@ class TestJournalExport : public QObject {
         // Then every task kind.
         QCOMPARE(topics[u"B11"_s], TaskKindName(0));
         QCOMPARE(topics[u"B33"_s], TaskKindName(kJournalTaskKindCount - 1));
+    }
+
+    // LibreOffice opens each export as a table: the columns found, numbers as numbers, dates as
+    // dates, whatever the separator, names with commas and quotation marks whole. One start
+    // of it converts all three files.
+    void a_spreadsheet_reads_every_export_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("CSV with commas") << u"comma"_s;
+        QTest::newRow("CSV with semicolons") << u"semicolon"_s;
+        QTest::newRow("XLSX") << u"book"_s;
+    }
+
+    void a_spreadsheet_reads_every_export() {
+        QFETCH(QString, name);
+        if (converted_.isEmpty()) {
+            const QString office = QStandardPaths::findExecutable(u"soffice"_s);
+            QVERIFY2(!office.isEmpty(), "LibreOffice (libreoffice-calc-nogui) is not installed");
+            const QList<int> all = AllRuns(journal_);
+            QVERIFY(WriteCsv(out_.filePath(u"comma.csv"_s), journal_, all));
+            QVERIFY(
+                WriteCsv(out_.filePath(u"semicolon.csv"_s), journal_, all, nullptr, kCsvSemicolon));
+            QVERIFY(
+                WriteXlsx(out_.filePath(u"book.xlsx"_s), journal_, all, CountTasks(journal_, all)));
+            QProcess soffice;
+            soffice.setProcessChannelMode(QProcess::MergedChannels);
+            // As a teacher's import dialog would be set: either separator, UTF-8, dates found.
+            soffice.start(
+                office,
+                {u"-env:UserInstallation=file://"_s + out_.filePath(u"profile"_s), u"--headless"_s,
+                 u"--norestore"_s, u"--infilter=CSV:44/59,34,76,1,,1033,false,true"_s,
+                 u"--convert-to"_s, u"fods"_s, u"--outdir"_s, out_.filePath(u"read"_s),
+                 out_.filePath(u"comma.csv"_s), out_.filePath(u"semicolon.csv"_s),
+                 out_.filePath(u"book.xlsx"_s)});
+            QVERIFY(soffice.waitForFinished(180000));
+            const QByteArray said = soffice.readAll();
+            for (const QString& file : {u"comma"_s, u"semicolon"_s, u"book"_s}) {
+                QFile read(out_.filePath(u"read/"_s + file + u".fods"_s));
+                QVERIFY2(read.open(QIODevice::ReadOnly), said.constData());
+                converted_.insert(file, read.readAll());
+            }
+        }
+        const QList<QList<TOfficeCell>> rows = FirstSheet(converted_.value(name));
+        QCOMPARE(rows.size(), 1 + journal_.runs.size());
+        QStringList header;
+        for (const TOfficeCell& cell : rows[0]) header << cell.value;
+        QCOMPARE(header, CsvHeader());
+        const QList<int> order = RegisterOrder(journal_, AllRuns(journal_));
+        for (int i = 0; i < order.size(); ++i) {
+            const TJournalRun& run = journal_.runs[order[i]];
+            const QList<TOfficeCell>& row = rows[i + 1];
+            QVERIFY(row.size() >= 9);
+            QCOMPARE(row[0].value, run.className);
+            QCOMPARE(row[1].value, run.pupil);
+            QCOMPARE(row[2].type, u"date"_s);
+            QCOMPARE(row[2].value, run.when.toString(u"yyyy-MM-ddTHH:mm:ss"_s));
+            const int numbers[] = {run.points, run.maxPoints, run.seconds, run.allowance, run.mark};
+            for (int c = 0; c < 5; ++c) {
+                QCOMPARE(row[3 + c].type, u"float"_s);
+                QCOMPARE(row[3 + c].value.toInt(), numbers[c]);
+            }
+            QCOMPARE(row[8].value, run.computer);
+        }
     }
 
     void unwritable_targets_fail_with_a_reason() {

@@ -13,6 +13,7 @@
 #include "rig/program_rig.h"
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
+#include "screens/Unit1.h"
 #include "screens/fonts.h"
 #include "screens/questions.h"
 
@@ -112,6 +113,59 @@ void Run(TProgramRig& program, TEnd end, TExpected& e, std::mt19937& choices) {
     e.protocol = program.LeaveResults();
 }
 
+// Ways the program puts more than one run's lines into one Protokol block: the title screen
+// brought to the front (as a click on its margin does) while a run is under way or its results
+// are on screen, and a new pupil registered from there. The lines stay in the results screen's
+// list until it is closed.
+enum class TFlow {
+    DroppedAtPositionOne,  // another pupil's run dropped after one task gained at position 1
+    DroppedAtPositionOneSamePupil,  // the same pupil starts again after one task at position 1
+    DroppedLater,                   // dropped after three tasks
+    DroppedWithoutGains,            // dropped after two wrong answers
+    ResultsLeftBehind,              // a graded run's results left, the next run graded
+    LeftBehindThenDropped,          // graded and left, a run dropped, a third graded
+};
+
+struct TFlowStep {
+    int pupil = 0;    // in 8А
+    int answers = 0;  // right unless `wrong`
+    bool wrong = false;
+    bool graded = true;  // by Esc after its answers; else dropped
+};
+
+QList<TFlowStep> StepsOf(TFlow flow) {
+    switch (flow) {
+        case TFlow::DroppedAtPositionOne:
+            return {{0, 1, false, false}, {1, 2}};
+        case TFlow::DroppedAtPositionOneSamePupil:
+            return {{0, 1, false, false}, {0, 2}};
+        case TFlow::DroppedLater:
+            return {{0, 3, false, false}, {1, 2}};
+        case TFlow::DroppedWithoutGains:
+            return {{0, 2, true, false}, {1, 1}};
+        case TFlow::ResultsLeftBehind:
+            return {{0, 2}, {1, 3}};
+        case TFlow::LeftBehindThenDropped:
+            return {{0, 2}, {1, 1, false, false}, {0, 1}};
+    }
+    return {};
+}
+
+// The results screen's lines as a block would show them, from what the journal read.
+QStringList LinesOf(const TJournalBlock& block, const QString& computer) {
+    QStringList shown;
+    for (const TJournalTask& task : block.tasks) {
+        if (task.position == 1) shown << block.studentLine;
+        shown << kTaskLinePrefix + QString::number(task.position) << task.text << kAnswerLine
+              << task.answers
+              << u"Бал: "_s + QString::number(task.points) + u" з "_s + QString::number(task.outOf);
+    }
+    if (block.ending == TJournalEnding::EarlyFinish) shown << kEarlyFinishLine;
+    shown << SummaryLine(block.studentLine, DateTimeText(block.when), computer, block.mark,
+                         block.points, block.seconds);
+    return shown;
+}
+
 }  // namespace
 
 class TestJournalReading : public QObject {
@@ -119,6 +173,65 @@ class TestJournalReading : public QObject {
 
   private slots:
     void initTestCase() { InstallFontSubstitutes(); }
+
+    void every_task_goes_to_the_run_that_answered_it_data() {
+        QTest::addColumn<TFlow>("flow");
+        QTest::newRow("another pupil's run dropped at position 1") << TFlow::DroppedAtPositionOne;
+        QTest::newRow("the same pupil's run dropped at position 1")
+            << TFlow::DroppedAtPositionOneSamePupil;
+        QTest::newRow("a run dropped at position 3") << TFlow::DroppedLater;
+        QTest::newRow("a run dropped without a point") << TFlow::DroppedWithoutGains;
+        QTest::newRow("results left behind") << TFlow::ResultsLeftBehind;
+        QTest::newRow("results left behind, then a run dropped") << TFlow::LeftBehindThenDropped;
+    }
+
+    // The block the program writes in each flow, read back: each graded run has the tasks it
+    // answered, no more and no fewer, and its own ending.
+    void every_task_goes_to_the_run_that_answered_it() {
+        QFETCH(TFlow, flow);
+        TProgramRig program(77);
+        QVERIFY(program.WriteClassList(u"8А.kl"_s, {u"Пятрова Ганна"_s, u"Іваноў Ілья"_s}));
+        QVERIFY(program.WriteStartPictures());
+        program.Start();
+        QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+        program.clock.moment = QDateTime(QDate(2026, 3, 5), QTime(9, 0));
+
+        QList<QStringList> graded;  // each graded run's own lines, as the screen added them
+        const QList<TFlowStep> steps = StepsOf(flow);
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            const TFlowStep& step = steps[i];
+            const qsizetype before = program.flow->Results().ProtocolLines().size();
+            program.Register(1, step.pupil);
+            for (int a = 0; a < step.answers; ++a) program.Answer(!step.wrong);
+            QCOMPARE(program.Front(), TScreen::Test);
+            if (step.graded) {
+                program.FinishEarly();
+                QCOMPARE(program.Front(), TScreen::Results);
+                graded << program.flow->Results().ProtocolLines().mid(before);
+            }
+            program.clock.moment = program.clock.moment.addSecs(60);
+            if (i + 1 < steps.size()) {
+                // The title screen in front, the run or the results behind it.
+                program.flow->TitleToFront();
+                QCOMPARE(program.Front(), TScreen::Title);
+            }
+        }
+        program.LeaveResults();
+        // One block for all of it.
+        QCOMPARE(program.Protocol().count(QByteArray(42, '-')), 1);
+
+        const TJournal journal = ReadJournal(program.Folder());
+        QVERIFY(journal.skips.size() == 3);  // the start pictures
+        QCOMPARE(journal.runs.size(), graded.size());
+        QCOMPARE(journal.blocks.size(), graded.size());
+        for (int r = 0; r < journal.runs.size(); ++r) {
+            const TJournalRun& run = journal.runs[r];
+            QVERIFY(run.block >= 0);
+            QCOMPARE(run.ending, TJournalEnding::EarlyFinish);
+            QCOMPARE(LinesOf(journal.blocks[run.block], program.host.name), graded[r]);
+        }
+    }
+
     void cleanup() { TQuestionScript::Reset(); }
 
     void a_lesson_on_two_computers() {
@@ -232,14 +345,16 @@ class TestJournalReading : public QObject {
             QCOMPARE(shown, e.protocol);
         }
 
-        // The class lists and the start pictures are told as not read; nothing else is.
+        // The start pictures are told as other files, which lose nothing; the class lists are
+        // the test's own and not told at all.
         QStringList skipped;
         for (const TJournalSkip& skip : journal.skips) {
             QCOMPARE(skip.reason, TSkipReason::NotAResultsLog);
+            QVERIFY(!skip.damage);
             skipped << skip.file;
         }
-        QCOMPARE(skipped,
-                 (QStringList{u"1.Bmp"_s, u"2.Bmp"_s, u"3.Bmp"_s, u"8А.kl"_s, u"8Б.kl"_s}));
+        QCOMPARE(skipped, (QStringList{u"1.Bmp"_s, u"2.Bmp"_s, u"3.Bmp"_s}));
+        QVERIFY(!journal.Damaged());
     }
 };
 

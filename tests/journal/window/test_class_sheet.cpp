@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <numeric>
 
 #include "journal/app/class_sheet.h"
 #include "journal/lib/statistics.h"
@@ -40,6 +41,36 @@ bool HasRow(const QString& text, const TFixtureRun& run) {
                             .arg(run.mark)
                             .arg(run.computer);
     return text.contains(QRegularExpression(row));
+}
+
+// The height of every word's box on every page, in points, from pdftotext's layout.
+QList<double> WordHeights(const QString& pdf) {
+    QProcess tool;
+    tool.start(u"pdftotext"_s, {u"-bbox"_s, pdf, u"-"_s});
+    if (!tool.waitForFinished(30000) || tool.exitCode() != 0) return {};
+    QList<double> heights;
+    auto words = QRegularExpression(u"yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\""_s)
+                     .globalMatch(QString::fromUtf8(tool.readAllStandardOutput()));
+    while (words.hasNext()) {
+        const auto word = words.next();
+        heights << word.captured(2).toDouble() - word.captured(1).toDouble();
+    }
+    return heights;
+}
+
+// A class of `pupils` runs on one computer, written as its log.
+TJournal LongClass(const QString& folder, int pupils, QList<TFixtureRun>* written = nullptr) {
+    QStringList log;
+    QList<TFixtureRun> runs;
+    for (int pupil = 0; pupil < pupils; ++pupil) {
+        runs.append({u"Вучань %1 (9Б)"_s.arg(pupil, 2, 10, QChar(u'0')),
+                     QDateTime(QDate(2026, 4, 1), QTime(9, pupil % 60)), pupil % 67, 300,
+                     pupil % 11, u"KLAS-5"_s});
+        log << runs.last().LogLine();
+    }
+    WriteBytes(folder + u"/KLAS-5"_s, Cp1251Lines(log));
+    if (written) *written = runs;
+    return ReadJournal(folder);
 }
 
 }  // namespace
@@ -115,6 +146,44 @@ class TestClassSheet : public QObject {
         QVERIFY(!TClassSheet::Write(out.filePath(u"none.pdf"_s), TJournal{}, {}, &error));
         QVERIFY(!error.isEmpty());
         QVERIFY(!QFile::exists(out.filePath(u"none.pdf"_s)));
+    }
+
+    // The numbers go on from page to page, so that a teacher can say "row 57".
+    void rows_are_numbered_on_across_pages() {
+        QTemporaryDir folder, out;
+        const TJournal journal = LongClass(folder.path(), 130);
+        const QString pdf = out.filePath(u"long.pdf"_s);
+        QVERIFY(TClassSheet::Write(pdf, journal, AllRuns(journal)));
+        QCOMPARE(Pages(pdf), 3);
+        QList<int> numbers;
+        const QRegularExpression row(u"^\\s*(\\d+)\\s+Вучань \\d+"_s,
+                                     QRegularExpression::MultilineOption);
+        for (int page = 1; page <= 3; ++page) {
+            auto found = row.globalMatch(PageText(pdf, page));
+            while (found.hasNext()) numbers << found.next().captured(1).toInt();
+        }
+        QList<int> expected(130);
+        std::iota(expected.begin(), expected.end(), 1);
+        QCOMPARE(numbers, expected);
+    }
+
+    // pdftotext's box of a DejaVu Sans word is 1.15 times the font's size: 9.2 points for 8 pt.
+    void no_text_prints_under_8_points_on_a4_data() {
+        QTest::addColumn<int>("pupils");
+        QTest::newRow("a class on one page, with its chart") << 9;
+        QTest::newRow("a class over three pages, rows at their smallest") << 130;
+    }
+
+    void no_text_prints_under_8_points_on_a4() {
+        QFETCH(int, pupils);
+        QTemporaryDir folder, out;
+        const TJournal journal = LongClass(folder.path(), pupils);
+        const QString pdf = out.filePath(u"sizes.pdf"_s);
+        QVERIFY(TClassSheet::Write(pdf, journal, AllRuns(journal)));
+        const QList<double> heights = WordHeights(pdf);
+        QVERIFY(heights.size() > pupils * 6);
+        const double smallest = *std::min_element(heights.begin(), heights.end());
+        QVERIFY2(smallest >= 9.2 - 0.01, qPrintable(QString::number(smallest / 1.15) + u" pt"_s));
     }
 };
 

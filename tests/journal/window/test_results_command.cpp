@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "results_fixture.h"
@@ -36,7 +37,68 @@ TOutcome RunProgram(const QStringList& arguments, bool plain = false) {
     outcome.code = program.exitCode();
     outcome.out = QString::fromUtf8(program.readAllStandardOutput());
     outcome.errors = QString::fromUtf8(program.readAllStandardError());
+    // Nothing but the program's own Belarusian: no library's or Qt's own notes.
+    for (const char* foreign : {"QStandardPaths", "[ERROR]", "QPainter", "Permission denied",
+                                "No space", "qt."})
+        if (outcome.errors.contains(QLatin1String(foreign))) outcome.code = -2;
     return outcome;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Where an export is pointed, each a path that may lead back into the folder read.
+enum class TTarget {
+    LinkToALog,           // OUT/x.csv -> FOLDER/KLAS-1
+    LinkToTheFolder,      // OUT/link -> FOLDER, the export OUT/link/x.csv
+    ThroughDotDot,        // OUT/../<the folder's name>/x.csv
+    BindMount,            // the folder mounted again at OUT/bind
+    HardLinkToALog,       // OUT/x.csv, the same file as FOLDER/KLAS-1
+    ResultsLogElsewhere,  // OUT/x.csv holds a computer's log
+    ProtocolElsewhere,    // OUT/x.csv holds a Protokol
+    LinkOutside,          // OUT/x.csv -> OUT/elsewhere.csv: the link is replaced, not followed
+    EarlierExport,        // OUT/x.csv from an earlier export, replaced whole
+};
+
+// Sets the target up in `out` for the folder `folder`; the path to give --export.
+QString PrepareTarget(TTarget target, const QString& folder, const QString& out) {
+    const QString csv = out + u"/x.csv"_s;
+    const QByteArray log = ReadAll(folder + u"/KLAS-1"_s);
+    switch (target) {
+        case TTarget::LinkToALog:
+            return QFile::link(folder + u"/KLAS-1"_s, csv) ? csv : QString();
+        case TTarget::LinkToTheFolder:
+            return QFile::link(folder, out + u"/link"_s) ? out + u"/link/x.csv"_s : QString();
+        case TTarget::ThroughDotDot:
+            return out + u"/../"_s + QFileInfo(folder).fileName() + u"/x.csv"_s;
+        case TTarget::BindMount: {
+            if (!QDir(out).mkdir(u"bind"_s)) return {};
+            const int status =
+                QProcess::execute(u"mount"_s, {u"--bind"_s, folder, out + u"/bind"_s});
+            return status == 0 ? out + u"/bind/x.csv"_s : QString();
+        }
+        case TTarget::HardLinkToALog:
+            return ::link(QFile::encodeName(folder + u"/KLAS-1"_s).constData(),
+                          QFile::encodeName(csv).constData()) == 0
+                       ? csv
+                       : QString();
+        case TTarget::ResultsLogElsewhere:
+            return WriteBytes(csv, log) ? csv : QString();
+        case TTarget::ProtocolElsewhere:
+            return WriteBytes(csv, ReadAll(folder + u"/Protokol"_s)) ? csv : QString();
+        case TTarget::LinkOutside:
+            return WriteBytes(out + u"/elsewhere.csv"_s, "old") &&
+                           QFile::link(out + u"/elsewhere.csv"_s, csv)
+                       ? csv
+                       : QString();
+        case TTarget::EarlierExport:
+            return WriteBytes(csv, "\xEF\xBB\xBF\xD0\x9A\xD0\xBB\xD0\xB0\xD1\x81,old\r\n")
+                       ? csv
+                       : QString();
+    }
+    return {};
 }
 
 }  // namespace
@@ -79,10 +141,15 @@ class TestResultsCommand : public QObject {
         QVERIFY(AppendBytes(folder.filePath(u"KLAS-1"_s), "\xC0\xC1 garbage\r\n"));
         const TOutcome outcome =
             RunProgram({u"--export"_s, out_.filePath(u"skips.csv"_s), folder.path()});
-        QCOMPARE(outcome.code, 0);
-        QVERIFY2(outcome.errors.contains(u"KLAS-1, радок 4"_s), qPrintable(outcome.errors));
-        QVERIFY2(outcome.errors.contains(u"8А.kl"_s), qPrintable(outcome.errors));
-        QVERIFY2(outcome.errors.contains(u"bor6.bmp"_s), qPrintable(outcome.errors));
+        // Written, but a damaged line was skipped: a status of its own.
+        QCOMPARE(outcome.code, 4);
+        QVERIFY(QFile::exists(out_.filePath(u"skips.csv"_s)));
+        QVERIFY2(outcome.errors.contains(u"KLAS-1, радок 4: чужы радок: «АБ garbage»"_s),
+                 qPrintable(outcome.errors));
+        // The picture is told apart from what was lost; the class list is not told at all.
+        QVERIFY2(outcome.errors.indexOf(u"bor6.bmp"_s) > outcome.errors.indexOf(u"Для ведама"_s),
+                 qPrintable(outcome.errors));
+        QVERIFY2(!outcome.errors.contains(u"8А.kl"_s), qPrintable(outcome.errors));
     }
 
     void fails_clearly_data() {
@@ -102,18 +169,24 @@ class TestResultsCommand : public QObject {
             << QStringList{u"--export"_s, u"OUT/x.csv"_s, u"FOLDER"_s, u"OUT"_s} << 2
             << u"тэчка можа быць толькі адна"_s;
         QTest::newRow("missing folder")
-            << QStringList{u"--export"_s, u"OUT/x.csv"_s, u"FOLDER/няма"_s} << 1 << u"няма"_s;
+            << QStringList{u"--export"_s, u"OUT/x.csv"_s, u"FOLDER/няма"_s} << 3 << u"няма"_s;
         QTest::newRow("a file for the folder")
-            << QStringList{u"--export"_s, u"OUT/x.csv"_s, u"FOLDER/KLAS-1"_s} << 1
+            << QStringList{u"--export"_s, u"OUT/x.csv"_s, u"FOLDER/KLAS-1"_s} << 3
             << u"гэта не тэчка"_s;
         QTest::newRow("a folder without results")
-            << QStringList{u"--export"_s, u"OUT/x.csv"_s, u"OUT"_s} << 1
+            << QStringList{u"--export"_s, u"OUT/x.csv"_s, u"OUT"_s} << 3
             << u"няма ніводнага выніку тэста"_s;
         QTest::newRow("into the folder read")
             << QStringList{u"--export"_s, u"FOLDER/x.csv"_s, u"FOLDER"_s} << 2
             << u"нічога не піша"_s;
         QTest::newRow("a folder that cannot be written")
             << QStringList{u"--export"_s, u"/proc/x.pdf"_s, u"FOLDER"_s} << 1 << u"не запісаны"_s;
+        QTest::newRow("a separator that is neither comma nor semicolon")
+            << QStringList{u"--export"_s, u"OUT/x.csv"_s, u"--csv-separator"_s, u"|"_s} << 2
+            << u"«,» або «;»"_s;
+        QTest::newRow("a separator for a workbook")
+            << QStringList{u"--export"_s, u"OUT/x.xlsx"_s, u"--csv-separator=;"_s} << 2
+            << u"толькі для --export у файл .csv"_s;
         QTest::newRow("the window without a display")
             << QStringList{u"FOLDER"_s} << 1 << u"--export ФАЙЛ.xlsx"_s;
     }
@@ -135,6 +208,132 @@ class TestResultsCommand : public QObject {
         QCOMPARE(QDir(empty.path()).entryList(QDir::Files).size(), 0);
     }
 
+    void never_writes_into_the_folder_read_data() {
+        QTest::addColumn<TTarget>("target");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("says");
+        const QString inFolder = u"нічога не піша"_s;
+        QTest::newRow("a link to a log") << TTarget::LinkToALog << 2 << inFolder;
+        QTest::newRow("a link to the folder") << TTarget::LinkToTheFolder << 2 << inFolder;
+        QTest::newRow("..") << TTarget::ThroughDotDot << 2 << inFolder;
+        QTest::newRow("a bind mount") << TTarget::BindMount << 2 << inFolder;
+        QTest::newRow("a hard link to a log") << TTarget::HardLinkToALog << 2 << inFolder;
+        QTest::newRow("a results log elsewhere")
+            << TTarget::ResultsLogElsewhere << 2 << u"файл вынікаў тэста"_s;
+        QTest::newRow("a Protokol elsewhere")
+            << TTarget::ProtocolElsewhere << 2 << u"файл вынікаў тэста"_s;
+        QTest::newRow("a link elsewhere is replaced") << TTarget::LinkOutside << 0 << QString();
+        QTest::newRow("an earlier export is replaced") << TTarget::EarlierExport << 0 << QString();
+    }
+
+    void never_writes_into_the_folder_read() {
+        QFETCH(TTarget, target);
+        QFETCH(int, code);
+        QFETCH(QString, says);
+        if (target == TTarget::BindMount && ::geteuid() != 0) QSKIP("mounting takes root");
+        QTemporaryDir folder, out;
+        QVERIFY(TResultsFolder::Write(folder.path()));
+        const QString path = PrepareTarget(target, folder.path(), out.path());
+        QVERIFY(!path.isEmpty());
+        const auto cleanUp = qScopeGuard([&] {
+            if (target == TTarget::BindMount)
+                QProcess::execute(u"umount"_s, {out.filePath(u"bind"_s)});
+        });
+        const auto before = TResultsFolder::Contents(folder.path());
+        const auto outBefore = TResultsFolder::Contents(out.path());
+
+        const TOutcome outcome = RunProgram({u"--export"_s, path, folder.path()});
+        QCOMPARE(outcome.code, code);
+        QVERIFY2(outcome.errors.contains(says), qPrintable(outcome.errors));
+        QCOMPARE(TResultsFolder::Contents(folder.path()), before);
+        if (code != 0) {
+            QCOMPARE(TResultsFolder::Contents(out.path()), outBefore);
+            return;
+        }
+        // Written whole over the old name, nothing left beside it, a linked file untouched.
+        const QFileInfo written(path);
+        QVERIFY(!written.isSymLink());
+        QVERIFY(ReadAll(path).startsWith("\xEF\xBB\xBF\xD0\x9A\xD0\xBB\xD0\xB0\xD1\x81,"));
+        QVERIFY(!ReadAll(path).contains("old"));
+        QStringList left =
+            QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        left.removeOne(u"elsewhere.csv"_s);
+        QCOMPARE(left, QStringList{u"x.csv"_s});
+        if (target == TTarget::LinkOutside)
+            QCOMPARE(ReadAll(out.filePath(u"elsewhere.csv"_s)), "old");
+    }
+
+    // The file in register order (classes by their numbers), the pupil's latest run marked,
+    // with the separator asked for.
+    void csv_rows_in_register_order_data() {
+        QTest::addColumn<QStringList>("option");
+        QTest::addColumn<QString>("separator");
+        QTest::newRow("comma by default") << QStringList{} << u","_s;
+        QTest::newRow("semicolon") << QStringList{u"--csv-separator"_s, u";"_s} << u";"_s;
+    }
+
+    void csv_rows_in_register_order() {
+        QFETCH(QStringList, option);
+        QFETCH(QString, separator);
+        const QString path = out_.filePath(u"order.csv"_s);
+        const TOutcome outcome =
+            RunProgram(QStringList{u"--export"_s, path} + option + QStringList{folder_.path()});
+        QCOMPARE(outcome.code, 0);
+        const QStringList lines =
+            QString::fromUtf8(ReadAll(path).mid(3)).split(u"\r\n"_s, Qt::SkipEmptyParts);
+        QStringList rows;
+        for (const QString& line : lines) {
+            const QStringList fields = line.split(separator);
+            QCOMPARE(fields.size(), 11);
+            rows << fields[0] + u' ' + fields[1] + u' ' + fields[2].left(10) + u' ' + fields[9];
+        }
+        QCOMPARE(rows,
+                 (QStringList{
+                     u"Клас Вучань Дата і час Апошняя праца"_s, u"8А Агеева Паліна 2026-03-05 "_s,
+                     u"8А Агеева Паліна 2026-03-06 так"_s, u"8А Зайцава Дар’я 2026-03-05 так"_s,
+                     u"8Б Бандарэнка Кірыл 2026-03-06 так"_s, u"8Б Мароз Ульяна 2026-03-05 так"_s,
+                     u"10А Шаўчук Раман 2026-03-07 так"_s}));
+    }
+
+    // A disk that fills up mid-way: the reason in Belarusian, no library's own text, and no
+    // half file left under the name.
+    void a_full_disk_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("csv") << u"x.csv"_s;
+        QTest::newRow("xlsx") << u"x.xlsx"_s;
+        QTest::newRow("pdf") << u"x.pdf"_s;
+    }
+
+    void a_full_disk() {
+        QFETCH(QString, name);
+        if (::geteuid() != 0) QSKIP("mounting takes root");
+        QTemporaryDir big, small;
+        // Many runs, so that no export fits in one page.
+        QVERIFY(TResultsFolder::Write(big.path()));
+        QStringList more;
+        for (int i = 0; i < 3000; ++i)
+            more << TFixtureRun{u"Вучань нумар %1 (8А)"_s.arg(i),
+                                QDateTime(QDate(2026, 3, 9), QTime(i / 60 % 24, i % 60)),
+                                30,
+                                400,
+                                5,
+                                u"KLAS-3"_s}
+                        .LogLine();
+        QVERIFY(WriteBytes(big.filePath(u"KLAS-3"_s), Cp1251Lines(more)));
+        QCOMPARE(QProcess::execute(u"mount"_s, {u"-t"_s, u"tmpfs"_s, u"-o"_s, u"size=8k"_s,
+                                                u"tmpfs"_s, small.path()}),
+                 0);
+        const auto cleanUp = qScopeGuard([&] { QProcess::execute(u"umount"_s, {small.path()}); });
+        const TOutcome outcome = RunProgram({u"--export"_s, small.filePath(name), big.path()});
+        QCOMPARE(outcome.code, 1);
+        QVERIFY2(outcome.errors.contains(u"не запісаны"_s), qPrintable(outcome.errors));
+        QVERIFY2(!outcome.errors.contains(u"[ERROR]"_s) && !outcome.errors.contains(u"No space"_s),
+                 qPrintable(outcome.errors));
+        QVERIFY(QDir(small.path())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    }
+
     // Root reads every folder, so the program runs as a plain user here.
     void a_folder_without_read_permission() {
         QTemporaryDir locked;
@@ -144,7 +343,7 @@ class TestResultsCommand : public QObject {
             RunProgram({u"--export"_s, QDir::temp().filePath(u"never.csv"_s), locked.path()}, true);
         QFile::setPermissions(locked.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner);
-        QCOMPARE(outcome.code, 1);
+        QCOMPARE(outcome.code, 3);
         QVERIFY2(outcome.errors.contains(u"няма дазволу чытаць тэчку"_s),
                  qPrintable(outcome.errors));
         QVERIFY(!QFile::exists(QDir::temp().filePath(u"never.csv"_s)));
