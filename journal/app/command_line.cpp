@@ -34,11 +34,11 @@ QString TExport::Refusal(const QString& path, const TJournal& journal) {
 bool TExport::Write(const QString& path, const TJournal& journal, const QList<int>& runs,
                     QString* error, char16_t separator) {
     QString reason = Refusal(path, journal);
+    if (reason.isEmpty() && runs.isEmpty()) reason = tr("няма ніводнай працы, каб запісаць");
     bool written = false;
     const TExportFormat format = FormatOf(path);
     if (!reason.isEmpty()) {
-    } else if (runs.isEmpty()) {
-        reason = tr("няма ніводнай працы, каб запісаць");
+        written = false;  // refused before anything was written
     } else if (format == TExportFormat::Csv) {
         written = WriteCsv(path, journal, runs, &reason, separator);
     } else if (format == TExportFormat::Xlsx) {

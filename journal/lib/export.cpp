@@ -359,7 +359,8 @@ QString ExportTargetProblem(const QString& path, const TJournal& journal) {
             return inFolder.arg(shown);
     }
     if (target.exists() && target.isDir()) return Tr("«%1» — гэта тэчка").arg(shown);
-    if (target.exists() && LooksLikeResultsFile(target.absoluteFilePath()))
+    // Only a regular file is looked into: opening a pipe would wait for a writer.
+    if (target.isFile() && LooksLikeResultsFile(target.absoluteFilePath()))
         return Tr("«%1» — гэта файл вынікаў тэста; яго праграма не перапісвае").arg(shown);
     return {};
 }

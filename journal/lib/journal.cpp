@@ -623,8 +623,8 @@ class TFolderReader {
             if (opened.encoding != TEncoding::Cp1251)
                 journal_.skips.append(
                     {name, 0, TSkipReason::Converted, EncodingName(opened.encoding), false});
-            journal_.runs.append(runs);
-            journal_.skips.append(skips);
+            journal_.runs.append(std::move(runs));
+            journal_.skips.append(std::move(skips));
         }
     }
 
