@@ -188,12 +188,14 @@ void TestManyWriters::every_written_block_is_there_once_and_whole() {
         QVERIFY(stopped->WaitForLine("H", &held));
         stoppedAt = held.mid(2).toLongLong();
     }
-    // The full disk's writer starts with the others, and its disk fills on the way.
+    // The full disk's writer starts with the others, and its disk fills on the way. It has
+    // blocks enough to pass the limit on its own, however fast it runs beside the others.
     std::unique_ptr<TWriter> filling;
     if (disturbance == TDisturbance::FullDisk) {
+        const int fillingBlocks = std::max(blocks, 2 * kFullAt / 4096);
         filling = std::make_unique<TWriter>(
             folder, writers,
-            QStringList{u"stream"_s, QString::number(blocks), u"--wait-ms"_s, u"60000"_s,
+            QStringList{u"stream"_s, QString::number(fillingBlocks), u"--wait-ms"_s, u"60000"_s,
                         u"--fsize-limit"_s, QString::number(kFullAt)} +
                 common);
     }
