@@ -310,6 +310,141 @@ bool ParseSummaryLine(const QString& line, TJournalBlock& block) {
            ReadNumber(m.captured(10), block.seconds);
 }
 
+// The same two lines read straight from their Windows-1251 bytes, right to left: every number
+// of a line's tail sits between fixed characters that are no digits, so the tail has one shape
+// and only the pupil's line (and the summary's computer) is decoded. A line with control
+// characters in it is left to the patterns above.
+
+// The fixed words of the two lines.
+struct TLineWords {
+    QByteArray mark = EncodeCp1251(u"; адзнака:");
+    QByteArray of = EncodeCp1251(u" з ");
+    QByteArray seconds = EncodeCp1251(u"; час:");
+    QByteArray points = EncodeCp1251(u"; бал:");
+    QByteArray summarySeconds = EncodeCp1251(u" секунд.");
+    QByteArray summaryTime = EncodeCp1251(u". Час ");
+    QByteArray summaryPoints = EncodeCp1251(u". Балы ");
+    QByteArray summaryMark = EncodeCp1251(u". Адзнака ");
+};
+
+const TLineWords& LineWords() {
+    static const TLineWords words;
+    return words;
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool HasControl(QByteArrayView line) {
+    return std::any_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+// The digits that end line[0, end), 1 to `most` of them, a character that is no digit before
+// them; `end` moves back past them.
+bool DigitsBefore(QByteArrayView line, qsizetype& end, int most, int& value) {
+    qsizetype begin = end;
+    while (begin > 0 && IsDigit(line[begin - 1])) --begin;
+    if (begin == end || end - begin > most) return false;
+    value = 0;
+    for (qsizetype i = begin; i < end; ++i) value = value * 10 + (line[i] - '0');
+    end = begin;
+    return true;
+}
+
+// The digits that start line[begin, ...), 1 to `most` of them, followed by `next`.
+bool DigitsAfter(QByteArrayView line, qsizetype& begin, int most, char next, int& value) {
+    qsizetype end = begin;
+    while (end < line.size() && IsDigit(line[end])) ++end;
+    if (end == begin || end - begin > most || end >= line.size() || line[end] != next)
+        return false;
+    value = 0;
+    for (qsizetype i = begin; i < end; ++i) value = value * 10 + (line[i] - '0');
+    begin = end + 1;
+    return true;
+}
+
+bool WordBefore(QByteArrayView line, qsizetype& end, QByteArrayView word) {
+    if (end < word.size() || line.sliced(end - word.size(), word.size()) != word) return false;
+    end -= word.size();
+    return true;
+}
+
+bool CharBefore(QByteArrayView line, qsizetype& end, char c) {
+    if (end < 1 || line[end - 1] != c) return false;
+    --end;
+    return true;
+}
+
+QDateTime Moment(int year, int month, int day, int hour, int minute) {
+    const QDate date(year, month, day);
+    const QTime time(hour, minute);
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time, Qt::UTC);
+}
+
+bool ParseLogLine(QByteArrayView line, TJournalRun& run) {
+    if (HasControl(line)) return ParseLogLine(DecodeCp1251(line), run);
+    const TLineWords& w = LineWords();
+    qsizetype end = line.size();
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+    int mark = 0, allowance = 0, seconds = 0, maxPoints = 0, points = 0;
+    if (!DigitsBefore(line, end, 2, mark) || !WordBefore(line, end, w.mark) ||
+        !DigitsBefore(line, end, 5, allowance) || !WordBefore(line, end, w.of) ||
+        !DigitsBefore(line, end, 5, seconds) || !WordBefore(line, end, w.seconds) ||
+        !DigitsBefore(line, end, 4, maxPoints) || !WordBefore(line, end, w.of) ||
+        !DigitsBefore(line, end, 4, points) || !WordBefore(line, end, w.points) ||
+        !DigitsBefore(line, end, 2, minute) || !CharBefore(line, end, ':') ||
+        !DigitsBefore(line, end, 2, hour) || !CharBefore(line, end, ' ') ||
+        !DigitsBefore(line, end, 2, day) || !CharBefore(line, end, '-') ||
+        !DigitsBefore(line, end, 2, month) || !CharBefore(line, end, '-') ||
+        !DigitsBefore(line, end, 4, year) || !CharBefore(line, end, ' '))
+        return false;
+    run.when = Moment(year, month, day, hour, minute);
+    if (!run.when.isValid()) return false;
+    run.studentLine = DecodeCp1251(line.first(end));
+    run.points = points;
+    run.maxPoints = maxPoints;
+    run.seconds = seconds;
+    run.allowance = allowance;
+    run.mark = mark;
+    if (run.mark > 10) return false;
+    SplitStudentLine(run.studentLine, run.pupil, run.className);
+    return true;
+}
+
+// The pupil's line ends at the last place where a date and time can stand before the computer.
+bool ParseSummaryLine(QByteArrayView line, TJournalBlock& block) {
+    if (HasControl(line)) return ParseSummaryLine(DecodeCp1251(line), block);
+    const TLineWords& w = LineWords();
+    qsizetype tail = line.size();
+    int mark = 0, points = 0, seconds = 0;
+    if (!WordBefore(line, tail, w.summarySeconds) || !DigitsBefore(line, tail, 5, seconds) ||
+        !WordBefore(line, tail, w.summaryTime) || !DigitsBefore(line, tail, 4, points) ||
+        !WordBefore(line, tail, w.summaryPoints) || !DigitsBefore(line, tail, 2, mark) ||
+        !WordBefore(line, tail, w.summaryMark))
+        return false;
+    for (qsizetype at = tail - 1; at >= 0; --at) {
+        if (line[at] != ' ') continue;
+        qsizetype next = at + 1;
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0;
+        if (!DigitsAfter(line, next, 4, '-', year) || !DigitsAfter(line, next, 2, '-', month) ||
+            !DigitsAfter(line, next, 2, ' ', day) || !DigitsAfter(line, next, 2, ':', hour) ||
+            !DigitsAfter(line, next, 2, ' ', minute) || next > tail)
+            continue;
+        block.when = Moment(year, month, day, hour, minute);
+        if (!block.when.isValid()) return false;
+        block.studentLine = DecodeCp1251(line.first(at));
+        block.computer = DecodeCp1251(line.sliced(next, tail - next));
+        block.mark = mark;
+        block.points = points;
+        block.seconds = seconds;
+        return true;
+    }
+    return false;
+}
+
 // Task texts and answers repeat from run to run: each is decoded once, and one copy is kept.
 class TInterned {
   public:
@@ -514,7 +649,7 @@ bool ParseBlocks(const TBlockLines& lines, int sourceLine, QList<TJournalBlock>&
             endingLine = i;
         } else if (line.endsWith(words.secondsEnd)) {
             TJournalBlock block;
-            if (ParseSummaryLine(DecodeCp1251(line), block)) {
+            if (ParseSummaryLine(line, block)) {
                 block.sourceLine = sourceLine;
                 block.ending = endingLine == i - 1 ? ending : TJournalEnding::AllTasks;
                 const qsizetype start =
@@ -594,7 +729,7 @@ class TFolderReader {
             if (runs.isEmpty() && head.size() < kHead)
                 head.append(bytes.data(), bytes.size()).append('\n');
             TJournalRun run;
-            const bool parsed = ParseLogLine(DecodeCp1251(bytes), run);
+            const bool parsed = ParseLogLine(bytes, run);
             if (kind == TLineReader::TLine::Torn) {
                 skips.append({name, lineNo, TSkipReason::TornLine, ShownLine(bytes)});
                 continue;
