@@ -178,8 +178,11 @@ constexpr qint64 kChunk = 1 << 20;
 // The lines of a file, read a chunk at a time so that a file of any size costs little memory.
 class TLineReader {
   public:
-    // One buffer for the whole file: a chunk and the longest line kept from the one before.
-    explicit TLineReader(QIODevice& file) : file_(file), buffer_(kCapacity, Qt::Uninitialized) {}
+    // One buffer for the whole file: a chunk and the longest line kept from the one before. It
+    // is the caller's, so that the files of a folder share it and its pages are touched once.
+    TLineReader(QIODevice& file, QByteArray& buffer) : file_(file), buffer_(buffer) {
+        if (buffer_.size() < kCapacity) buffer_.resize(kCapacity);
+    }
 
     enum class TLine { Whole, Torn, Long, End, Failed };
 
@@ -250,7 +253,7 @@ class TLineReader {
   private:
     static constexpr qsizetype kCapacity = kChunk + kLongestLine + 1;
     QIODevice& file_;
-    QByteArray buffer_;
+    QByteArray& buffer_;
     qsizetype size_ = 0;
     qsizetype pos_ = 0;
     bool atEnd_ = false;
@@ -706,7 +709,7 @@ class TFolderReader {
             Skip(name, 0, TSkipReason::Unreadable);
             return;
         }
-        TLineReader reader(opened.Device());
+        TLineReader reader(opened.Device(), lineBuffer_);
         QList<TJournalSkip> skips;
         QList<TJournalRun> runs;
         int lineNo = 0;
@@ -771,7 +774,7 @@ class TFolderReader {
         }
         if (opened.encoding != TEncoding::Cp1251)
             Skip(name, 0, TSkipReason::Converted, EncodingName(opened.encoding));
-        TLineReader reader(opened.Device());
+        TLineReader reader(opened.Device(), lineBuffer_);
         TInterned interned;
         TBlockLines lines;
         const TBlockWords& words = Words();
@@ -841,13 +844,30 @@ class TFolderReader {
   private:
     TJournal& journal_;
     bool tasksToo_ = true;
+    QByteArray lineBuffer_;  // every file's lines pass through it
 };
 
-QString RunKey(const QString& studentLine, const QDateTime& when, const QString& computer, int mark,
+// What makes a run the same run in two places: its pupil's line, moment, computer and figures.
+struct TRunKey {
+    QString studentLine;
+    qint64 when = 0;
+    QString computer;
+    int mark = 0;
+    int points = 0;
+    int seconds = 0;
+    int maxPoints = 0;
+    int allowance = 0;
+    bool operator==(const TRunKey&) const = default;
+};
+
+size_t qHash(const TRunKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.studentLine, key.when, key.computer, key.mark, key.points,
+                      key.seconds, key.maxPoints, key.allowance);
+}
+
+TRunKey RunKey(const QString& studentLine, const QDateTime& when, const QString& computer, int mark,
                int points, int seconds) {
-    return studentLine + u'\x1f' + QString::number(when.toSecsSinceEpoch()) + u'\x1f' + computer +
-           u'\x1f' + QString::number(mark) + u'\x1f' + QString::number(points) + u'\x1f' +
-           QString::number(seconds);
+    return {studentLine, when.toSecsSinceEpoch(), computer, mark, points, seconds};
 }
 
 // A copied log (a teacher's "lab-01 (копія)") holds the same lines as its computer's log. The
@@ -856,16 +876,18 @@ QString RunKey(const QString& studentLine, const QDateTime& when, const QString&
 // (the copy's name is the original's and more), and the other files' lines are told as copies.
 // Within one file two equal lines are two runs.
 void DropCopies(TJournal& journal) {
-    QSet<QString> blockKeys;
+    QSet<TRunKey> blockKeys;
     blockKeys.reserve(journal.blocks.size());
     for (const TJournalBlock& b : journal.blocks)
         blockKeys.insert(
             RunKey(b.studentLine, b.when, LogFileNameFor(b.computer), b.mark, b.points, b.seconds));
     const auto lineKey = [](const TJournalRun& r) {
-        return RunKey(r.studentLine, r.when, QString(), r.mark, r.points, r.seconds) + u'\x1f' +
-               QString::number(r.maxPoints) + u'\x1f' + QString::number(r.allowance);
+        TRunKey key = RunKey(r.studentLine, r.when, QString(), r.mark, r.points, r.seconds);
+        key.maxPoints = r.maxPoints;
+        key.allowance = r.allowance;
+        return key;
     };
-    QHash<QString, QList<int>> same;
+    QHash<TRunKey, QList<int>> same;
     same.reserve(journal.runs.size());
     for (int i = 0; i < journal.runs.size(); ++i) same[lineKey(journal.runs[i])].append(i);
     QList<char> dropped(journal.runs.size(), 0);
@@ -938,7 +960,7 @@ void DropCopies(TJournal& journal) {
 }
 
 void MatchBlocks(TJournal& journal) {
-    QHash<QString, QList<int>> waiting;
+    QHash<TRunKey, QList<int>> waiting;
     for (int i = 0; i < journal.runs.size(); ++i) {
         const TJournalRun& r = journal.runs[i];
         waiting[RunKey(r.studentLine, r.when, r.computer, r.mark, r.points, r.seconds)].append(i);
@@ -946,7 +968,7 @@ void MatchBlocks(TJournal& journal) {
     for (int b = 0; b < journal.blocks.size(); ++b) {
         TJournalBlock& block = journal.blocks[b];
         // The log is named after the computer as a plain file name.
-        const QString key = RunKey(block.studentLine, block.when, LogFileNameFor(block.computer),
+        const TRunKey key = RunKey(block.studentLine, block.when, LogFileNameFor(block.computer),
                                    block.mark, block.points, block.seconds);
         const auto found = waiting.find(key);
         if (found == waiting.end() || found->isEmpty()) {

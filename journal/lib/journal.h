@@ -129,6 +129,12 @@ struct TJournal {
     bool Damaged() const;
 };
 
+// Every member moves as its bytes do: lists of them grow without a move per element.
+Q_DECLARE_TYPEINFO(TJournalRun, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TJournalTask, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TJournalBlock, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(TJournalSkip, Q_RELOCATABLE_TYPE);
+
 // The name of the protocol file in the folder.
 inline constexpr char16_t kJournalProtocolFile[] = u"Protokol";
 
