@@ -887,14 +887,28 @@ void DropCopies(TJournal& journal) {
         key.allowance = r.allowance;
         return key;
     };
-    QHash<TRunKey, QList<int>> same;
-    same.reserve(journal.runs.size());
-    for (int i = 0; i < journal.runs.size(); ++i) same[lineKey(journal.runs[i])].append(i);
+    // The runs of one line, chained by index from the first: no list per line.
+    QHash<TRunKey, int> firstOf;
+    firstOf.reserve(journal.runs.size());
+    QList<int> nextOf(journal.runs.size(), -1);
+    for (int i = int(journal.runs.size()) - 1; i >= 0; --i) {
+        TRunKey key = lineKey(journal.runs[i]);
+        const auto found = firstOf.find(key);
+        if (found == firstOf.end()) {
+            firstOf.insert(std::move(key), i);
+        } else {
+            nextOf[i] = *found;
+            *found = i;
+        }
+    }
     QList<char> dropped(journal.runs.size(), 0);
     QHash<QString, QString> keptIn;  // a dropped run's file name and line -> the file kept
     bool any = false;
-    for (const QList<int>& group : std::as_const(same)) {
-        if (group.size() < 2) continue;
+    QList<int> group;
+    for (const int head : std::as_const(firstOf)) {
+        if (nextOf[head] < 0) continue;
+        group.clear();
+        for (int i = head; i >= 0; i = nextOf[i]) group.append(i);
         const QString& first = journal.runs[group.first()].sourceFile;
         if (std::all_of(group.begin(), group.end(),
                         [&](int i) { return journal.runs[i].sourceFile == first; }))
@@ -960,10 +974,20 @@ void DropCopies(TJournal& journal) {
 }
 
 void MatchBlocks(TJournal& journal) {
-    QHash<TRunKey, QList<int>> waiting;
-    for (int i = 0; i < journal.runs.size(); ++i) {
+    // The runs still waiting for a block, per key the first in file order, chained by index.
+    QHash<TRunKey, int> waiting;
+    waiting.reserve(journal.runs.size());
+    QList<int> nextOf(journal.runs.size(), -1);
+    for (int i = int(journal.runs.size()) - 1; i >= 0; --i) {
         const TJournalRun& r = journal.runs[i];
-        waiting[RunKey(r.studentLine, r.when, r.computer, r.mark, r.points, r.seconds)].append(i);
+        TRunKey key = RunKey(r.studentLine, r.when, r.computer, r.mark, r.points, r.seconds);
+        const auto found = waiting.find(key);
+        if (found == waiting.end()) {
+            waiting.insert(std::move(key), i);
+        } else {
+            nextOf[i] = *found;
+            *found = i;
+        }
     }
     for (int b = 0; b < journal.blocks.size(); ++b) {
         TJournalBlock& block = journal.blocks[b];
@@ -971,12 +995,13 @@ void MatchBlocks(TJournal& journal) {
         const TRunKey key = RunKey(block.studentLine, block.when, LogFileNameFor(block.computer),
                                    block.mark, block.points, block.seconds);
         const auto found = waiting.find(key);
-        if (found == waiting.end() || found->isEmpty()) {
+        if (found == waiting.end() || *found < 0) {
             journal.skips.append({QString::fromUtf16(kJournalProtocolFile), block.sourceLine,
                                   TSkipReason::UnmatchedBlock, block.studentLine.left(200)});
             continue;
         }
-        block.run = found->takeFirst();
+        block.run = *found;
+        *found = nextOf[block.run];
     }
     // A block without its run is listed as skipped and kept out of the journal.
     QList<TJournalBlock> matched;
