@@ -1089,23 +1089,24 @@ bool TJournal::Damaged() const {
 }
 
 QList<int> LatestRuns(const QList<TJournalRun>& runs, const QList<int>& shown) {
-    QHash<QString, int> latest;
+    // Keyed by class and pupil as they are: their copies share the runs' text.
+    QHash<std::pair<QString, QString>, int> latest;
     latest.reserve(shown.size());
     for (const int i : shown) {
         const TJournalRun& r = runs[i];
-        const QString pupil = r.className + u'\x1f' + r.pupil;
+        std::pair<QString, QString> pupil(r.className, r.pupil);
         const auto found = latest.find(pupil);
         if (found == latest.end())
-            latest.insert(pupil, i);
+            latest.insert(std::move(pupil), i);
         else if (runs[*found].when < r.when || (runs[*found].when == r.when && *found < i))
             *found = i;
     }
+    QList<char> isLatest(runs.size(), 0);
+    for (const int i : std::as_const(latest)) isLatest[i] = 1;
     QList<int> kept;
     kept.reserve(latest.size());
-    for (const int i : shown) {
-        const TJournalRun& r = runs[i];
-        if (latest.value(r.className + u'\x1f' + r.pupil) == i) kept.append(i);
-    }
+    for (const int i : shown)
+        if (isLatest[i]) kept.append(i);
     return kept;
 }
 
