@@ -360,8 +360,7 @@ bool DigitsBefore(QByteArrayView line, qsizetype& end, int most, int& value) {
 bool DigitsAfter(QByteArrayView line, qsizetype& begin, int most, char next, int& value) {
     qsizetype end = begin;
     while (end < line.size() && IsDigit(line[end])) ++end;
-    if (end == begin || end - begin > most || end >= line.size() || line[end] != next)
-        return false;
+    if (end == begin || end - begin > most || end >= line.size() || line[end] != next) return false;
     value = 0;
     for (qsizetype i = begin; i < end; ++i) value = value * 10 + (line[i] - '0');
     begin = end + 1;
