@@ -19,6 +19,7 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include "journal/app/reading_heap.h"
 #include "journal/app/results_window.h"
 
 namespace {
@@ -77,6 +78,7 @@ class TFirstTable : public QObject {
 int main(int argc, char* argv[]) {
     QElapsedTimer clock;
     clock.start();
+    PrepareHeapForReading();  // as the program's main() does
     QApplication application(argc, argv);
     QTextStream out(stdout);
     if (argc < 2) {

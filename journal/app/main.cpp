@@ -6,9 +6,11 @@
 
 #include "journal/app/command_line.h"
 #include "journal/app/qt_belarusian.h"
+#include "journal/app/reading_heap.h"
 #include "journal/app/results_window.h"
 
 int main(int argc, char* argv[]) {
+    PrepareHeapForReading();
     // The command line needs no display; it draws its charts on the offscreen platform, so it
     // runs the same over SSH, in a cron job or on a machine without a desktop.
     const bool window = TResultsCommand::OpensWindow(argc, argv);
