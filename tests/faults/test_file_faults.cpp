@@ -454,6 +454,34 @@ class TestFileFaults : public QObject {
         QVERIFY(!notice->isVisible());
         QVERIFY(program.flow->FilesNotice().isEmpty());
     }
+
+    // A block whose turn comes only as the program ends, and fails: the standard error names
+    // the file, once, though no title screen follows.
+    void a_write_that_fails_at_the_end_is_told() {
+        TProgram program;
+        QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+        const QString path = program.ProtocolPath();
+        TFaultInPlace inPlace(TFault::SizeLimit, program.Folder(), path);
+        TLockFile other;
+        QVERIFY(other.Open(QFileInfo(program.Path(FileAppender::LockName(TForm1::kProtocolFile)))
+                               .filesystemFilePath()));
+        QCOMPARE(other.TryLock(), TLockTry::Taken);
+        program.Register(1, 0);
+        program.FinishEarly();
+        program.LeaveResults();
+        QVERIFY(program.files.HasPending());
+
+        TStandardError error;
+        const QByteArray before = inPlace.Put();
+        other.Close();
+        program.end->Settle();
+        program.end->Settle();
+        inPlace.CheckUntouched(before);
+        QCOMPARE(error.Text(),
+                 u"volmera: Увага! Вынікі тэсту не запісаліся ў файл «"_s +
+                     QDir::toNativeSeparators(path) +
+                     u"».\nvolmera: a results line could not be written before the end\n"_s);
+    }
 };
 
 QTEST_MAIN(TestFileFaults)
