@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QScreen>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 
@@ -33,6 +34,12 @@ int RunProgram(int argc, char* argv[], const std::function<void(TScreenFlow&)>& 
         std::fputs("volmera: no display to open the test on (DISPLAY is not set)\n", stderr);
         return 1;
     }
+#ifdef SIGXFSZ
+    // A results file that may grow no more (a disk quota, a file size limit) makes its write fail,
+    // and the appender cuts it back and tells the teacher; left to itself, the signal would end
+    // the program with the pupil's run.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Volmera"));
     // The desktop (a Wayland dock, a task bar) finds the menu entry and its icon by this name.

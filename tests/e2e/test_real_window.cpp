@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QtTest>
 #include <csignal>
+#include <sys/resource.h>
 #include <functional>
 #include <memory>
 
@@ -501,6 +502,13 @@ class TClassroom {
         if (countdownMs > 0) env.insert(u"VOLMERA_COUNTDOWN_MS"_s, QString::number(countdownMs));
         CHECKED(SuppressSystemLeaks(env));
         program_.setProcessEnvironment(env);
+        if (fileSizeLimit_ > 0) {
+            const rlim_t limit = rlim_t(fileSizeLimit_);
+            program_.setChildProcessModifier([limit] {
+                const rlimit size{limit, limit};
+                ::setrlimit(RLIMIT_FSIZE, &size);
+            });
+        }
         program_.setWorkingDirectory(work_);
         program_.setProcessChannelMode(QProcess::MergedChannels);
         // Every start of the program in this classroom adds its output to the same file.
@@ -809,6 +817,22 @@ class TClassroom {
 
     // The names in the working directory and the bytes of the two files, to hold a later start
     // against.
+    // No file the program writes may grow past this many bytes (a disk quota, a file size limit).
+    void LimitFileSize(qint64 bytes) { fileSizeLimit_ = bytes; }
+
+    void WriteWorkFile(const QString& name, const QByteArray& bytes) const {
+        QFile file(WorkFile(name));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+
+    // Waits a while for the program to have said `text` on its output.
+    void WaitForOutput(const QString& text) const {
+        QElapsedTimer waited;
+        waited.start();
+        while (!Output().contains(text) && waited.elapsed() < kStepMs) QTest::qWait(100);
+        QVERIFY2(Output().contains(text), qPrintable(u"not said: "_s + text + u"\n"_s + Output()));
+    }
+
     struct TWritten {
         QStringList names;
         QByteArray log;
@@ -959,6 +983,7 @@ class TClassroom {
     QString display_;
     QTemporaryDir dir_;
     QString work_;
+    qint64 fileSizeLimit_ = 0;
     QProcess program_;
     QString window_;
     QString title_;
@@ -1168,6 +1193,27 @@ class TestRealWindow : public QObject {
         CHECKED(room.Launch(QStringLiteral(VOLMERA_PROBE), true));
         CHECKED(room.Quit(u"Return"_s));
         CHECKED(room.CheckUnchanged(before));
+    }
+
+    // A Protokol that may grow no more: the pupil's run still ends on its results, the log line
+    // goes in, the block fails whole, and the title screen and standard error tell the teacher.
+    void a_results_file_that_may_grow_no_more_ends_no_run() {
+        TClassroom room(server_.Display());
+        CHECKED(room.Prepare());
+        QByteArray earlier;
+        while (earlier.size() < 64 * 1024) earlier += "an earlier lesson's line\r\n";
+        CHECKED(room.WriteWorkFile(u"Protokol"_s, earlier));
+        room.LimitFileSize(earlier.size());
+        CHECKED(room.Launch(QStringLiteral(VOLMERA_PROBE), true));
+        TRunRecord run;
+        CHECKED(room.Register(kIvanou, run));
+        CHECKED(room.AnswerUntilResults(TAnswers::Wrong, run));
+        CHECKED(room.Keys({u"Tab"_s, u"Tab"_s, u"Return"_s}));
+        CHECKED(room.WaitForFront(u"title"_s));
+        QCOMPARE(room.LogLines().size(), 1);
+        QCOMPARE(room.Written().protocol, earlier);
+        CHECKED(room.WaitForOutput(u"не запісаліся ў файл «"_s));
+        CHECKED(room.Quit(u"Return"_s));
     }
 
   private:
