@@ -181,16 +181,25 @@ class TClassroom {
         CHECKED(
             WaitFor([](const QHash<QString, QString>& s) { return s[u"front"_s] == u"title"_s; },
                     u"the title screen"_s, kStartMs));
-        // The window that has the keyboard: Wine, with no window manager, gives it as Windows
-        // does, to the window in front.
+        CHECKED(Focus(u"Volmera"_s));
+    }
+
+    // Under Wine the X window that should have the keyboard is given it by hand, whatever Wine
+    // and a bare X server make of Windows's activation; Linux's program takes it itself.
+    void Focus(const QString& windowName) {
         QElapsedTimer clock;
         clock.start();
-        while (RunTool(display_, u"xdotool"_s,
-                       {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Volmera$"_s})
-                   .output.isEmpty()) {
-            QVERIFY2(clock.elapsed() < kStartMs, "no window named Volmera");
+        QString window;
+        for (;;) {
+            window =
+                RunTool(display_, u"xdotool"_s,
+                        {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u'^' + windowName + u'$'})
+                    .output.section(u'\n', 0, 0);
+            if (!window.isEmpty()) break;
+            QVERIFY2(clock.elapsed() < kStartMs, qPrintable(u"no window named "_s + windowName));
             QThread::msleep(100);
         }
+        if (windows_) RunTool(display_, u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
     }
 
     void Stop() {
@@ -264,6 +273,7 @@ class TClassroom {
             const QHash<QString, QString> state = State();
             if (state[u"front"_s] == u"results"_s) break;
             if (!state[u"modal"_s].isEmpty()) {
+                CHECKED(Focus(u"Confirm"_s));
                 CHECKED(Keys({u"Return"_s}));
                 CHECKED(WaitFor([](const auto& s) { return s[u"modal"_s].isEmpty(); },
                                 u"the notice to close"_s));
@@ -291,6 +301,7 @@ class TClassroom {
         CHECKED(WaitFor([](const auto& s) { return s[u"front"_s] == u"title"_s; },
                         u"the title screen"_s));
         CHECKED(WaitForBlocks(blocks));
+        CHECKED(Shot(u"title-after-run.png"_s));
     }
 
     void WaitForBlocks(int blocks) {
