@@ -84,4 +84,5 @@ void TProgramEnd::Settle() {
     flow_.SettleRun();
     if (!files_.FinishPending())
         std::fputs("volmera: a results line could not be written before the end\n", stderr);
+    flow_.TellFailedWrites();
 }

@@ -25,9 +25,12 @@ TScreenFlow::TScreenFlow(const TPlatform& platform, const TTaskBank& bank, const
     title_ = std::make_unique<TForm0>(*this, platform.random, workDir, screenRect);
     CreateInnerScreens();
     QObject::connect(title_.get(), &TForm0::Resized, title_.get(), [this] { FollowTitleSize(); });
+    platform_.files.SetFateListener([this](const TBlockFate& fate) { BlockSettled(fate); });
 }
 
-TScreenFlow::~TScreenFlow() = default;
+TScreenFlow::~TScreenFlow() {
+    platform_.files.SetFateListener(nullptr);
+}
 
 // The inner screens are children of the title screen: their rectangles are in its coordinates,
 // wherever the display and the window lie on the desktop.
@@ -92,15 +95,57 @@ void TScreenFlow::BringTitleToFront() {
 // Between pupils only: whether the results log and "Protokol" can take lines, found out without
 // changing them. The teacher learns it from the title screen and the standard error.
 void TScreenFlow::CheckFilesKept() {
-    const bool kept = platform_.files.CanAppend(LogFileNameFor(platform_.host.NetworkName())) &&
-                      platform_.files.CanAppend(TForm1::kProtocolFile);
-    const QString notice = kept ? QString()
-                                : u"Увага! Вынікі тэсту не запісваюцца ў папку «%1»."_s.arg(
-                                      QDir::toNativeSeparators(workDir_));
-    if (!notice.isEmpty() && notice != filesNotice_)
-        std::fprintf(stderr, "volmera: %s\n", notice.toUtf8().constData());
-    filesNotice_ = notice;
-    title_->SetFilesNotice(notice);
+    logKept_ = platform_.files.CanAppend(LogFileNameFor(platform_.host.NetworkName()));
+    protocolKept_ = platform_.files.CanAppend(TForm1::kProtocolFile);
+    ShowFilesNotice();
+}
+
+// A line or block that did not get in, at once or when its turn came, is told when the title
+// screen next shows, never to a pupil on another screen; a later one that gets in takes it away.
+void TScreenFlow::BlockSettled(const TBlockFate& fate) {
+    const bool wasFailed = failedFiles_.contains(fate.fileName);
+    if (fate.written)
+        failedFiles_.removeAll(fate.fileName);
+    else if (!wasFailed)
+        failedFiles_.append(fate.fileName);
+    if (front_ == TScreen::Title && wasFailed != !fate.written) ShowFilesNotice();
+}
+
+// One line for each results file whose last line or block did not get in. A file that cannot
+// take lines at all is told of by the folder's line.
+QStringList TScreenFlow::FailedWriteLines() const {
+    const QString logName = LogFileNameFor(platform_.host.NetworkName());
+    QStringList lines;
+    for (const QString& name : {logName, TForm1::kProtocolFile}) {
+        const bool kept = name == logName ? logKept_ : protocolKept_;
+        if (!kept || !failedFiles_.contains(name)) continue;
+        lines.append(u"Увага! Вынікі тэсту не запісаліся ў файл «%1»."_s.arg(
+            QDir::toNativeSeparators(QDir(workDir_).filePath(name))));
+    }
+    return lines;
+}
+
+void TScreenFlow::ShowFilesNotice() {
+    QStringList lines;
+    if (!logKept_ || !protocolKept_)
+        lines.append(u"Увага! Вынікі тэсту не запісваюцца ў папку «%1»."_s.arg(
+            QDir::toNativeSeparators(workDir_)));
+    lines += FailedWriteLines();
+    // Each line once, for as long as it stays.
+    for (const QString& line : lines) {
+        if (!told_.contains(line)) std::fprintf(stderr, "volmera: %s\n", line.toUtf8().constData());
+    }
+    told_ = lines;
+    filesNotice_ = lines.join(u'\n');
+    title_->SetFilesNotice(filesNotice_);
+}
+
+void TScreenFlow::TellFailedWrites() {
+    for (const QString& line : FailedWriteLines()) {
+        if (told_.contains(line)) continue;
+        std::fprintf(stderr, "volmera: %s\n", line.toUtf8().constData());
+        told_.append(line);
+    }
 }
 
 void TScreenFlow::ShowRegistration() {

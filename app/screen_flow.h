@@ -2,6 +2,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "engine/task_bank.h"
@@ -33,9 +34,13 @@ class TScreenFlow final : public IScreenFlow, public IResultsView {
     // What the program owes the files when it is made to end: a run under way is graded, and
     // the Protokol block of a graded run whose results screen was not left is filed, once.
     void SettleRun();
-    // The line the title screen shows while the results cannot be written in the working
-    // folder; empty while they can.
+    // The lines the title screen shows while the results cannot be written in the working
+    // folder, or while the last line or block given to a results file did not get in; empty
+    // while all is well.
     const QString& FilesNotice() const { return filesNotice_; }
+    // At the program's end: the standard error learns of every results file whose last line or
+    // block did not get in, where the title screen has not told of it yet.
+    void TellFailedWrites();
 
     TForm0& Title() { return *title_; }
     Tkto& Registration() { return *kto_; }
@@ -60,6 +65,9 @@ class TScreenFlow final : public IScreenFlow, public IResultsView {
     void FollowTitleSize();
     void BringTitleToFront();
     void CheckFilesKept();
+    void ShowFilesNotice();
+    QStringList FailedWriteLines() const;
+    void BlockSettled(const TBlockFate& fate);
 
     std::unique_ptr<TForm0> title_;
     Tkto* kto_ = nullptr;  // the inner screens are children of the title screen
@@ -74,4 +82,11 @@ class TScreenFlow final : public IScreenFlow, public IResultsView {
     // A graded run's lines are in the results screen's list and not yet in "Protokol".
     bool unfiledGradedRun_ = false;
     QString filesNotice_;
+    // Whether the results log and "Protokol" could take lines when last asked.
+    bool logKept_ = true;
+    bool protocolKept_ = true;
+    // The results files whose last line or block did not get in.
+    QStringList failedFiles_;
+    // The notice's lines the standard error has been told of, as long as they stay.
+    QStringList told_;
 };

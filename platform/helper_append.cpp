@@ -31,7 +31,9 @@ HelperAppender::HelperAppender(QString directory, QString helper, QString logNam
       logName_(std::move(logName)),
       timings_(timings) {
     queues_[0].kind = "protokol";
+    queues_[0].fileName = u"Protokol"_s;
     queues_[1].kind = "log";
+    queues_[1].fileName = logName_;
 }
 
 HelperAppender::~HelperAppender() {
@@ -89,13 +91,16 @@ void HelperAppender::Watch(TQueue& queue) {
 }
 
 TAppendResult HelperAppender::AppendLines(const QString& fileName, const QStringList& lines) {
+    const std::uint64_t id = NewBlock();
     TQueue* queue = QueueOf(fileName);
-    if (queue == nullptr) return TAppendResult::Failed;
     QByteArray bytes = EncodeLines(lines);
-    if (bytes.isEmpty()) return TAppendResult::Written;
+    if (queue == nullptr || bytes.isEmpty()) {
+        Settle(id, fileName, queue != nullptr, false);
+        return queue != nullptr ? TAppendResult::Written : TAppendResult::Failed;
+    }
     // Behind a block that waits already, as the blocks of one file go in in order.
     if (!queue->blocks.empty()) {
-        queue->blocks.push_back(std::move(bytes));
+        queue->blocks.push_back({id, std::move(bytes)});
         return TAppendResult::Deferred;
     }
 
@@ -105,8 +110,11 @@ TAppendResult HelperAppender::AppendLines(const QString& fileName, const QString
     std::unique_ptr<QProcess> process = Start({u"append"_s, QString::fromLatin1(queue->kind),
                                                QString::number(Ms(timings_.waitInAppend / 2))},
                                               bytes);
-    if (!process) return TAppendResult::Failed;
-    queue->blocks.push_back(std::move(bytes));
+    queue->blocks.push_back({id, std::move(bytes)});
+    if (!process) {
+        Settled(*queue, false, false);
+        return TAppendResult::Failed;
+    }
     const bool ended =
         process->waitForFinished(std::max(1, Ms(timings_.waitInAppend) - int(clock.elapsed()))) ||
         process->error() == QProcess::FailedToStart;
@@ -121,8 +129,14 @@ TAppendResult HelperAppender::AppendLines(const QString& fileName, const QString
         StartWaiting(*queue);
         return TAppendResult::Deferred;
     }
-    queue->blocks.pop_front();
+    Settled(*queue, answer == kWritten, false);
     return answer == kWritten ? TAppendResult::Written : TAppendResult::Failed;
+}
+
+void HelperAppender::Settled(TQueue& queue, bool written, bool waited) {
+    const std::uint64_t id = queue.blocks.front().id;
+    queue.blocks.pop_front();
+    Settle(id, queue.fileName, written, waited);
 }
 
 // The first waiting block goes to one helper that waits for the file as long as a lock can be
@@ -131,13 +145,13 @@ void HelperAppender::StartWaiting(TQueue& queue) {
     while (!queue.blocks.empty()) {
         queue.running = Start({u"append"_s, QString::fromLatin1(queue.kind),
                                QString::number(Ms(timings_.staleAfter * 2 + 1s))},
-                              queue.blocks.front());
+                              queue.blocks.front().bytes);
         if (queue.running) {
             Watch(queue);
             return;
         }
-        // No helper to be had: the block is lost, and the next one is tried.
-        queue.blocks.pop_front();
+        // No helper to be had: the block has failed, and the next one is tried.
+        Settled(queue, false, true);
     }
 }
 
@@ -145,7 +159,8 @@ void HelperAppender::Finished(TQueue& queue) {
     QProcess* done = queue.running.release();
     if (done == nullptr) return;
     // Busy still: the same block is tried again. Written or failed: the next one's turn.
-    if (AnswerOf(*done) != kBusy) queue.blocks.pop_front();
+    const int answer = AnswerOf(*done);
+    if (answer != kBusy) Settled(queue, answer == kWritten, true);
     done->disconnect();
     // Its own signal is under way: it goes once that is over.
     done->deleteLater();
@@ -153,6 +168,11 @@ void HelperAppender::Finished(TQueue& queue) {
 }
 
 bool HelperAppender::FinishPending() {
+    const bool noneWaits = WaitForQueues();
+    return !TakeWaitedFailure() && noneWaits;
+}
+
+bool HelperAppender::WaitForQueues() {
     // Long enough for the helper to take over a lock left by a writer that is gone.
     const auto bound = timings_.staleAfter * 2 + 5s;
     QElapsedTimer clock;

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -41,9 +42,14 @@ class HelperAppender final : public TextAppender {
 
   private:
     // One of the two files: its blocks in order, the first of them with a helper at work on it.
+    struct TBlock {
+        std::uint64_t id = 0;
+        QByteArray bytes;
+    };
     struct TQueue {
         const char* kind = "";
-        std::deque<QByteArray> blocks;
+        QString fileName;
+        std::deque<TBlock> blocks;
         std::unique_ptr<QProcess> running;
     };
 
@@ -54,6 +60,10 @@ class HelperAppender final : public TextAppender {
     void Watch(TQueue& queue);
     static int AnswerOf(const QProcess& process);
     void Finished(TQueue& queue);
+    // Waits for every queue's blocks; true when none waits any more.
+    bool WaitForQueues();
+    // The first block of the queue has its fate: it goes, and the listener is told.
+    void Settled(TQueue& queue, bool written, bool waited);
 
     QString directory_;
     QString helper_;

@@ -236,6 +236,11 @@ struct FileAppender::THold {
     bool journalHere = false;
 };
 
+void TextAppender::Settle(std::uint64_t block, const QString& fileName, bool written, bool waited) {
+    if (waited && !written) waitedFailed_ = true;
+    if (listener_) listener_(TBlockFate{block, fileName, written});
+}
+
 QByteArray EncodeLines(const QStringList& lines) {
     QByteArray block;
     for (const QString& line : lines) {
@@ -475,13 +480,14 @@ std::optional<TAppendResult> FileAppender::WriteBlock(THold& hold, const QString
     return written ? TAppendResult::Written : TAppendResult::Failed;
 }
 
-std::vector<std::pair<std::uint64_t, TAppendResult>> FileAppender::WriteWaiting(
-    const QString& fileName, SteadyClock::time_point deadline) {
-    std::vector<std::pair<std::uint64_t, TAppendResult>> done;
+std::optional<TAppendResult> FileAppender::WriteWaiting(const QString& fileName,
+                                                        SteadyClock::time_point deadline,
+                                                        std::uint64_t fresh) {
     const auto ofFile = [&fileName](const TBlock& b) { return b.fileName == fileName; };
-    if (std::none_of(pending_.begin(), pending_.end(), ofFile)) return done;
-    const std::unique_ptr<THold> hold = Acquire(fileName, deadline);
-    if (!hold) return done;
+    if (std::none_of(pending_.begin(), pending_.end(), ofFile)) return std::nullopt;
+    std::unique_ptr<THold> hold = Acquire(fileName, deadline);
+    if (!hold) return std::nullopt;
+    std::vector<std::pair<std::uint64_t, TAppendResult>> done;
     for (auto it = pending_.begin(); it != pending_.end();) {
         if (!ofFile(*it)) {
             ++it;
@@ -492,7 +498,14 @@ std::vector<std::pair<std::uint64_t, TAppendResult>> FileAppender::WriteWaiting(
         done.emplace_back(it->id, *result);
         it = pending_.erase(it);
     }
-    return done;
+    // Told once the file is free again: a listener may take its time.
+    hold.reset();
+    std::optional<TAppendResult> freshResult;
+    for (const auto& [block, result] : done) {
+        if (block == fresh) freshResult = result;
+        Settle(block, fileName, result == TAppendResult::Written, block != fresh);
+    }
+    return freshResult;
 }
 
 TAppendResult FileAppender::AppendLines(const QString& fileName, const QStringList& lines) {
@@ -500,13 +513,15 @@ TAppendResult FileAppender::AppendLines(const QString& fileName, const QStringLi
 }
 
 TAppendResult FileAppender::AppendBlock(const QString& fileName, QByteArray bytes) {
-    if (bytes.isEmpty()) return TAppendResult::Written;
-    const std::uint64_t id = ++nextId_;
-    pending_.push_back({fileName, std::move(bytes), id});
-    for (const auto& [written, result] :
-         WriteWaiting(fileName, SteadyClock::now() + timings_.waitInAppend)) {
-        if (written == id) return result;
+    const std::uint64_t id = NewBlock();
+    if (bytes.isEmpty()) {
+        Settle(id, fileName, true, false);
+        return TAppendResult::Written;
     }
+    pending_.push_back({fileName, std::move(bytes), id});
+    if (const std::optional<TAppendResult> result =
+            WriteWaiting(fileName, SteadyClock::now() + timings_.waitInAppend, id))
+        return *result;
     ScheduleRetry();
     return TAppendResult::Deferred;
 }
@@ -524,7 +539,8 @@ bool FileAppender::WritePending(std::chrono::milliseconds wait) {
 
 bool FileAppender::FinishPending() {
     // Long enough for a lock left by a writer that is gone to be taken over.
-    return WritePending(timings_.staleAfter * 2 + 1s);
+    const bool noneWaits = WritePending(timings_.staleAfter * 2 + 1s);
+    return !TakeWaitedFailure() && noneWaits;
 }
 
 void FileAppender::ScheduleRetry() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,18 +27,49 @@ enum class TAppendResult {
     Failed,    // nothing of it is in the file, whose bytes are as they were
 };
 
+// What finally became of one block handed to an appender.
+struct TBlockFate {
+    std::uint64_t block = 0;  // its number, as LastBlock() gave it
+    QString fileName;
+    bool written = false;  // false: nothing of it is in the file
+};
+
 // Appending lines to a text file of the working directory (the results log, "Protokol").
 class TextAppender {
   public:
     virtual ~TextAppender() = default;
     // Appends every line, each ended by CR LF, in Windows-1251, to the named file; creates the
-    // file when it does not exist.
+    // file when it does not exist. Each call hands the appender one block, numbered from 1 on.
     virtual TAppendResult AppendLines(const QString& fileName, const QStringList& lines) = 0;
     // Whether a line could be appended to the named file now, found out without changing it.
     virtual bool CanAppend(const QString& fileName) = 0;
     // Writes every deferred block before the program ends, waiting for other writers as long as
-    // a lock can be held by one that is gone; true when nothing waits any more.
+    // a lock can be held by one that is gone. True when every block deferred since the last call
+    // has gone in; false when one still waits, or failed when its turn came (told to the
+    // listener).
     virtual bool FinishPending() = 0;
+
+    // The number of the block the last AppendLines was handed (0 before the first).
+    std::uint64_t LastBlock() const { return blocks_; }
+    // Told of every block once its fate is known: at once for one written or failed in
+    // AppendLines, later (from the event loop, or in FinishPending) for one deferred. The blocks
+    // of one file are told in the order they were handed. The listener hands no block itself.
+    void SetFateListener(std::function<void(const TBlockFate&)> listener) {
+        listener_ = std::move(listener);
+    }
+
+  protected:
+    // Numbers the block a call is handed.
+    std::uint64_t NewBlock() { return ++blocks_; }
+    // The block's fate, told to the listener; `waited` for one that was deferred.
+    void Settle(std::uint64_t block, const QString& fileName, bool written, bool waited);
+    // Whether a deferred block has failed since the last call.
+    bool TakeWaitedFailure() { return std::exchange(waitedFailed_, false); }
+
+  private:
+    std::uint64_t blocks_ = 0;
+    bool waitedFailed_ = false;
+    std::function<void(const TBlockFate&)> listener_;
 };
 
 // How long a writer waits for the others.
@@ -82,7 +114,8 @@ class FileAppender final : public TextAppender {
 
     // Appends bytes already in the files' form (whole lines, each ended by CR LF).
     TAppendResult AppendBlock(const QString& fileName, QByteArray bytes);
-    // Forgets every block that waits: for a caller that hands them on to be tried again.
+    // Forgets every block that waits, with no fate told: for a caller that hands them on to be
+    // tried again.
     void DropPending() { pending_.clear(); }
 
     // Writes what waits, waiting for other writers at most `wait`; true when nothing waits.
@@ -121,8 +154,11 @@ class FileAppender final : public TextAppender {
     void RecoverUnder(THold& hold, const QString& fileName);
     std::optional<TAppendResult> WriteBlock(THold& hold, const QString& fileName,
                                             const QByteArray& bytes);
-    std::vector<std::pair<std::uint64_t, TAppendResult>> WriteWaiting(
-        const QString& fileName, std::chrono::steady_clock::time_point deadline);
+    // Writes the file's waiting blocks, in order, and tells their fates; `fresh` is the block
+    // the caller was handed just now, the others waited. The result of `fresh`, if it went.
+    std::optional<TAppendResult> WriteWaiting(const QString& fileName,
+                                              std::chrono::steady_clock::time_point deadline,
+                                              std::uint64_t fresh = 0);
     void ScheduleRetry();
     std::string NextRecord();
 
@@ -136,7 +172,6 @@ class FileAppender final : public TextAppender {
     TAppendTimings timings_;
     bool plainOnly_ = false;
     std::deque<TBlock> pending_;
-    std::uint64_t nextId_ = 0;
     QHash<QString, TWatch> watches_;
     std::string ownerPrefix_;
     std::uint64_t holds_ = 0;

@@ -314,6 +314,7 @@ void TForm0::FormCreate() {
         NamedLabel(this, u"FilesNotice"_s, QString(), PixelFont(faces::kSansSerif, 14, true), kRed);
     SetBackground(FilesNotice, Qt::white);
     FilesNotice->setContentsMargins(6, 1, 6, 1);
+    FilesNotice->setAlignment(Qt::AlignCenter);
     FilesNotice->hide();
     PlaceFromSize();
     Timer2 = new QTimer(this);
@@ -438,8 +439,10 @@ void TForm0::PlaceFilesNotice() {
     }
     // Between Bevel5 and the frame along the bottom; a long folder name loses its middle.
     const int room = width() - 2 * kOutlines - 20;
-    FilesNotice->setText(
-        FilesNotice->fontMetrics().elidedText(filesNotice_, Qt::ElideMiddle, room - 12));
+    QStringList lines = filesNotice_.split(u'\n');
+    for (QString& line : lines)
+        line = FilesNotice->fontMetrics().elidedText(line, Qt::ElideMiddle, room - 12);
+    FilesNotice->setText(lines.join(u'\n'));
     FilesNotice->adjustSize();
     FilesNotice->move(width() / 2 - FilesNotice->width() / 2,
                       height() - kOutlines - 2 - FilesNotice->height());

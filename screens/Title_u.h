@@ -89,8 +89,8 @@ class TForm0 : public QWidget {
     // One animation tick.
     void Timer2Timer();
 
-    // One plain line at the foot of the screen for the teacher, when the results are not being
-    // kept in the working folder; an empty text takes it away.
+    // Plain lines at the foot of the screen for the teacher, one for each way the results are
+    // not being kept (lines apart by "\n"); an empty text takes them away.
     void SetFilesNotice(const QString& text);
 
     // Shows the window over the whole display, in the full-screen state when its rectangle is

@@ -17,8 +17,9 @@
 #include <csignal>
 #include <cstdio>
 
-#include "rig/program_rig.h"
+#include "platform/lock_file.h"
 #include "rig/plain_user.h"
+#include "rig/program_rig.h"
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
 #include "screens/Unit1.h"
@@ -380,6 +381,106 @@ class TestFileFaults : public QObject {
         program.RunPupil(0);
         QVERIFY(!notice->isVisible());
         QVERIFY(program.flow->FilesNotice().isEmpty());
+    }
+
+    // A line or block that does not get in, though the file looked fit (a disk that fills up),
+    // at once or when its turn came after waiting for another computer: the title screen and the
+    // standard error name the file, never while a pupil is on another screen, until a later
+    // line or block gets in.
+    void the_title_tells_of_a_write_that_failed_data() {
+        QTest::addColumn<TTarget>("target");
+        QTest::addColumn<bool>("later");  // the file is held by another writer at first
+        QTest::newRow("results log, at once") << TTarget::ResultsLog << false;
+        QTest::newRow("Protokol, at once") << TTarget::Protocol << false;
+        QTest::newRow("results log, when its turn came") << TTarget::ResultsLog << true;
+        QTest::newRow("Protokol, when its turn came") << TTarget::Protocol << true;
+    }
+    void the_title_tells_of_a_write_that_failed() {
+        QFETCH(TTarget, target);
+        QFETCH(bool, later);
+        TProgram program;
+        QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+        auto* notice = program.flow->Title().findChild<QLabel*>(u"FilesNotice"_s);
+        QVERIFY(notice != nullptr);
+        const bool onLog = target == TTarget::ResultsLog;
+        const QString path = onLog ? program.LogPath() : program.ProtocolPath();
+        const QString expected = u"Увага! Вынікі тэсту не запісаліся ў файл «"_s +
+                                 QDir::toNativeSeparators(path) + u"»."_s;
+        TFaultInPlace inPlace(TFault::SizeLimit, program.Folder(), path);
+        TLockFile other;
+        // The file fills up while the program waits for the other writer to let it go.
+        const auto letGo = [&] {
+            inPlace.Put();
+            other.Close();
+            QTRY_VERIFY(!program.files.HasPending());
+        };
+        if (later) {
+            QVERIFY(other.Open(
+                QFileInfo(program.Path(FileAppender::LockName(QFileInfo(path).fileName())))
+                    .filesystemFilePath()));
+            QCOMPARE(other.TryLock(), TLockTry::Taken);
+        } else {
+            inPlace.Put();
+        }
+        TStandardError error;
+
+        program.Register(1, 0);
+        program.FinishEarly();
+        if (later && onLog) letGo();
+        QVERIFY(!notice->isVisible());
+        program.LeaveResults();
+        if (later && !onLog) {
+            QVERIFY(program.files.HasPending());
+            QVERIFY(!notice->isVisible());
+            letGo();
+        }
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), expected);
+        QCOMPARE(program.flow->FilesNotice(), expected);
+        QCOMPARE(error.Text(), u"volmera: "_s + expected + u'\n');
+
+        // The next pupil's run fails the same way: nothing shows during it, and the standard
+        // error is not told twice.
+        program.Register(1, 1);
+        QVERIFY(!notice->isVisible());
+        program.FinishEarly();
+        QVERIFY(!notice->isVisible());
+        program.LeaveResults();
+        QVERIFY(notice->isVisible());
+        QCOMPARE(error.Text(), u"volmera: "_s + expected + u'\n');
+
+        inPlace.Remove();
+        program.RunPupil(0);
+        QVERIFY(!notice->isVisible());
+        QVERIFY(program.flow->FilesNotice().isEmpty());
+    }
+
+    // A block whose turn comes only as the program ends, and fails: the standard error names
+    // the file, once, though no title screen follows.
+    void a_write_that_fails_at_the_end_is_told() {
+        TProgram program;
+        QVERIFY(QTest::qWaitForWindowActive(&program.flow->Title()));
+        const QString path = program.ProtocolPath();
+        TFaultInPlace inPlace(TFault::SizeLimit, program.Folder(), path);
+        TLockFile other;
+        QVERIFY(other.Open(QFileInfo(program.Path(FileAppender::LockName(TForm1::kProtocolFile)))
+                               .filesystemFilePath()));
+        QCOMPARE(other.TryLock(), TLockTry::Taken);
+        program.Register(1, 0);
+        program.FinishEarly();
+        program.LeaveResults();
+        QVERIFY(program.files.HasPending());
+
+        TStandardError error;
+        const QByteArray before = inPlace.Put();
+        other.Close();
+        program.end->Settle();
+        program.end->Settle();
+        inPlace.CheckUntouched(before);
+        QCOMPARE(error.Text(),
+                 u"volmera: Увага! Вынікі тэсту не запісаліся ў файл «"_s +
+                     QDir::toNativeSeparators(path) +
+                     u"».\nvolmera: a results line could not be written before the end\n"_s);
     }
 };
 

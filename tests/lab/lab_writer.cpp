@@ -1,9 +1,10 @@
 // One computer of the lab, as far as "Protokol" goes: appends the blocks of the many-writer test
 // with the program's own appender and tells its parent on stdout, one line each:
 //   B n   before block n is handed to the appender
+//   D n   block n waits for the other writers
 //   W n t block n is written (at once, or after waiting for the other writers), at t ms of the
 //         machine's monotonic clock
-//   F n   block n could not be written
+//   F n   block n could not be written (at once, or when its turn came)
 //   H t   (freeze) the lock is held and a block is half-way in, at t ms
 //
 //   lab_writer DIR WRITER rounds [options]       a block for each line "go" on stdin
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -62,16 +64,23 @@ void Tell(char what, int seq) {
          QByteArray::number(MonotonicMs()));
 }
 
-// One block; a block that waits for the lock goes in from the event loop, as in the program.
+// One block; a block that waits for the lock goes in from the event loop, as in the program, and
+// what it came to is the fate the appender tells of it. A fate that differs from what the
+// append said at once, or none at all, ends the writer with 9.
 template <class Appender>
-bool Append(Appender& files, int writer, int seq) {
+void Append(Appender& files, const QHash<std::uint64_t, bool>& fates, int writer, int seq) {
     Tell('B', seq);
     const TAppendResult result = files.AppendLines(kLabFile, LabBlock(writer, seq));
+    const std::uint64_t block = files.LastBlock();
     if (result == TAppendResult::Deferred) {
-        while (files.HasPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        Tell('D', seq);
+        while (!fates.contains(block))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    } else if (fates.value(block, result == TAppendResult::Failed) !=
+               (result == TAppendResult::Written)) {
+        ::_exit(9);
     }
-    Tell(result == TAppendResult::Failed ? 'F' : 'W', seq);
-    return true;
+    Tell(fates.value(block) ? 'W' : 'F', seq);
 }
 
 QByteArray Encoded(const QStringList& lines) {
@@ -149,17 +158,20 @@ int main(int argc, char** argv) {
     if (mode == u"freeze"_s) return Freeze(directory, writer, count);
 #endif
 
+    QHash<std::uint64_t, bool> fates;
     const auto run = [&](auto& files) {
+        files.SetFateListener(
+            [&fates](const TBlockFate& fate) { fates.insert(fate.block, fate.written); });
         files.FinishUnfinished();
         if (mode == u"recover"_s) return 0;
         Tell("R");
         if (mode == u"stream"_s) {
-            for (int seq = first; seq < first + count; ++seq) Append(files, writer, seq);
+            for (int seq = first; seq < first + count; ++seq) Append(files, fates, writer, seq);
             return 0;
         }
         std::string command;
         for (int seq = first; std::getline(std::cin, command) && command == "go"; ++seq)
-            Append(files, writer, seq);
+            Append(files, fates, writer, seq);
         return 0;
     };
     if (!helper.isEmpty()) {

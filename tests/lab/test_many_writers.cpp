@@ -45,6 +45,7 @@ enum class TDisturbance {
     None,           // the writers, and nothing else
     Kill,           // the last writer is killed at random moments and started again
     FullDisk,       // the last writer's disk is full from some size on
+    FullDiskLater,  // the same, and its blocks wait for the others before they meet it
     Recovery,       // start-up recoveries run again and again beside the writers
     StoppedHolder,  // a writer stops for good in the middle of an append, holding the lock
 };
@@ -53,6 +54,7 @@ enum class TDisturbance {
 struct TTally {
     QSet<QPair<int, int>> written;
     QSet<QPair<int, int>> failed;
+    QSet<QPair<int, int>> deferred;
     int lastBegun = 0;           // of the last writer, across its starts
     qint64 firstWrittenAt = -1;  // ms of the machine's monotonic clock
 
@@ -67,6 +69,7 @@ struct TTally {
                 firstWrittenAt = firstWrittenAt < 0 ? at : std::min(firstWrittenAt, at);
             }
             if (parts[0] == "F") failed.insert(id);
+            if (parts[0] == "D") deferred.insert(id);
             if (parts[0] == "B") lastBegun = std::max(lastBegun, id.second);
         }
     }
@@ -161,6 +164,8 @@ void TestManyWriters::every_written_block_is_there_once_and_whole_data() {
         << 8 << 0 << 150 / kScale << TDisturbance::Kill;
     QTest::newRow("8 writers, one meets a full disk")
         << 8 << 0 << 120 / kScale << TDisturbance::FullDisk;
+    QTest::newRow("8 writers, one meets a full disk when its waiting blocks' turn comes")
+        << 8 << 0 << 120 / kScale << TDisturbance::FullDiskLater;
     QTest::newRow("8 writers and start-up recoveries")
         << 8 << 0 << 120 / kScale << TDisturbance::Recovery;
     QTest::newRow("8 writers, one stops for good holding the lock")
@@ -190,13 +195,18 @@ void TestManyWriters::every_written_block_is_there_once_and_whole() {
     }
     // The full disk's writer starts with the others, and its disk fills on the way. It has
     // blocks enough to pass the limit on its own, however fast it runs beside the others.
+    // Given no time to wait in an append, its blocks mostly wait for the others' and go in
+    // later, from its event loop.
     std::unique_ptr<TWriter> filling;
-    if (disturbance == TDisturbance::FullDisk) {
+    const bool fills =
+        disturbance == TDisturbance::FullDisk || disturbance == TDisturbance::FullDiskLater;
+    if (fills) {
         const int fillingBlocks = std::max(blocks, 2 * kFullAt / 4096);
+        const int waitMs = disturbance == TDisturbance::FullDisk ? 60'000 : 0;
         filling = std::make_unique<TWriter>(
             folder, writers,
-            QStringList{u"stream"_s, QString::number(fillingBlocks), u"--wait-ms"_s, u"60000"_s,
-                        u"--fsize-limit"_s, QString::number(kFullAt)} +
+            QStringList{u"stream"_s, QString::number(fillingBlocks), u"--wait-ms"_s,
+                        QString::number(waitMs), u"--fsize-limit"_s, QString::number(kFullAt)} +
                 common);
     }
     const int steady = disturbance == TDisturbance::None ? writers : writers - 1;
@@ -234,14 +244,19 @@ void TestManyWriters::every_written_block_is_there_once_and_whole() {
             }
             break;
         case TDisturbance::FullDisk:
+        case TDisturbance::FullDiskLater: {
             // From 1 MiB on its blocks fail, often part-way, and it cuts back only its own
-            // bytes.
+            // bytes. A block that waited is told failed when its turn came.
             QVERIFY(filling->Finish(tally));
             QVERIFY(!tally.failed.isEmpty());
             QVERIFY(
                 std::any_of(tally.written.begin(), tally.written.end(),
                             [writers](const QPair<int, int>& id) { return id.first == writers; }));
+            const qsizetype failedLater = (tally.deferred & tally.failed).size();
+            qInfo("%lld of the blocks that waited failed when their turn came", failedLater);
+            if (disturbance == TDisturbance::FullDiskLater) QVERIFY(failedLater > 0);
             break;
+        }
         case TDisturbance::Recovery:
             for (int i = 0; i < 150 / kScale; ++i) QVERIFY(Recover(folder));
             break;

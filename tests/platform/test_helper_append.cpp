@@ -57,6 +57,7 @@ enum class TSetting {
     HeldAWhile,     // another writer holds the file a little while
     HeldForGood,    // a writer that is gone holds it and never lets go
     FileSizeLimit,  // the helper may not make the file any longer (a full disk)
+    HeldThenFull,   // held a while, and when the blocks' turn comes the file may grow no more
     Unwritable,     // the account may not write the folder, and there is no helper's right
     Fifo,           // a FIFO stands in the file's place
     NoHelper,       // the helper cannot be run
@@ -81,6 +82,8 @@ class TestHelperAppend : public QObject {
             << TSetting::HeldForGood << TAppendResult::Deferred << true << true << true;
         QTest::newRow("the file may grow no more")
             << TSetting::FileSizeLimit << TAppendResult::Failed << true << true << false;
+        QTest::newRow("held a while, then the file may grow no more")
+            << TSetting::HeldThenFull << TAppendResult::Deferred << true << false << false;
         QTest::newRow("a folder the account may not write")
             << TSetting::Unwritable << TAppendResult::Failed << false << true << false;
         QTest::newRow("a helper that cannot be run")
@@ -104,7 +107,7 @@ class TestHelperAppend : public QObject {
         const QByteArray before = "earlier\r\n";
 
         QString helper = QStringLiteral(VOLMERA_APPEND);
-        if (setting == TSetting::FileSizeLimit)
+        if (setting == TSetting::FileSizeLimit || setting == TSetting::HeldThenFull)
             helper = Wrapper(place.path(), u"limited"_s, u"prlimit --fsize=4"_s);
         if (setting == TSetting::Unwritable) {
             if (::geteuid() != 0) QSKIP("needs root to act as another account");
@@ -119,7 +122,9 @@ class TestHelperAppend : public QObject {
             QVERIFY(Write(protocol, before));
 
         TLockFile other;
-        if (setting == TSetting::HeldAWhile || setting == TSetting::HeldForGood) {
+        const bool held = setting == TSetting::HeldAWhile || setting == TSetting::HeldForGood ||
+                          setting == TSetting::HeldThenFull;
+        if (held) {
             QVERIFY(other.Open(
                 QFileInfo(QDir(folder).filePath(u".Protokol.lock"_s)).filesystemFilePath()));
             QCOMPARE(other.TryLock(), TLockTry::Taken);
@@ -128,14 +133,23 @@ class TestHelperAppend : public QObject {
         TAppendTimings timings;
         timings.waitInAppend = 1000ms;
         HelperAppender files(folder, helper, kLog, timings);
+        QList<QPair<std::uint64_t, bool>> told;
+        files.SetFateListener([&told](const TBlockFate& fate) {
+            QCOMPARE(fate.fileName, kProtocol);
+            told.append({fate.block, fate.written});
+        });
         QCOMPARE(files.CanAppend(kProtocol), canAppend);
         QCOMPARE(files.AppendLines(kProtocol, Block(1)), first);
+        const std::uint64_t firstBlock = files.LastBlock();
         // A block behind one that waits waits too, whatever the file's state.
         const TAppendResult second = files.AppendLines(kProtocol, Block(2));
         if (first == TAppendResult::Deferred) QCOMPARE(second, TAppendResult::Deferred);
-        if (setting == TSetting::HeldAWhile) other.Close();
+        if (setting == TSetting::HeldAWhile || setting == TSetting::HeldThenFull) other.Close();
         QCOMPARE(files.FinishPending(), finished);
         QVERIFY(!files.HasPending());
+        // Each block is told once, in order, written or not as the file shows.
+        QCOMPARE(told, (QList<QPair<std::uint64_t, bool>>{{firstBlock, landed},
+                                                          {files.LastBlock(), landed}}));
 
         if (landed)
             QCOMPARE(Read(protocol), before + Bytes(Block(1)) + Bytes(Block(2)));

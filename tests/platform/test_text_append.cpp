@@ -73,6 +73,8 @@ class TestTextAppend : public QObject {
     void appendFinishesTheCutBlockFirst();
     void blocksWaitWhileAnotherWriterHoldsTheFile();
     void aLockLeftByAWriterThatIsGoneIsTakenOver();
+    void everyBlockIsToldWrittenOrFailed_data();
+    void everyBlockIsToldWrittenOrFailed();
     void tellsWhetherAFileCanTakeLines_data();
     void tellsWhetherAFileCanTakeLines();
 
@@ -303,6 +305,76 @@ void TestTextAppend::aLockLeftByAWriterThatIsGoneIsTakenOver() {
 #endif
     QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
     QVERIFY(HoldsNoJournal(ReadAll(LockPath())));
+}
+
+// What became of each block is told once, also of a block that waited for another writer and
+// met a full disk (the file size limit) when its turn came; FinishPending then owns up to it,
+// once. A later block that gets in is told too.
+void TestTextAppend::everyBlockIsToldWrittenOrFailed_data() {
+    QTest::addColumn<bool>("held");  // another writer holds the file at the append
+    QTest::addColumn<bool>("full");  // the disk is full when the block's turn comes
+    QTest::addColumn<TAppendResult>("first");
+    QTest::addColumn<bool>("finished");  // FinishPending's answer
+    QTest::newRow("written at once") << false << false << TAppendResult::Written << true;
+    QTest::newRow("failed at once") << false << true << TAppendResult::Failed << true;
+    QTest::newRow("waited, then written") << true << false << TAppendResult::Deferred << true;
+    QTest::newRow("waited, then met a full disk")
+        << true << true << TAppendResult::Deferred << false;
+}
+
+void TestTextAppend::everyBlockIsToldWrittenOrFailed() {
+#ifdef Q_OS_UNIX
+    QFETCH(bool, held);
+    QFETCH(bool, full);
+    QFETCH(TAppendResult, first);
+    QFETCH(bool, finished);
+    QVERIFY(WriteFile(LogPath(), kOld));
+    TLockFile other;
+    if (held) {
+        QVERIFY(other.Open(QFileInfo(LockPath()).filesystemFilePath()));
+        QCOMPARE(other.TryLock(), TLockTry::Taken);
+    }
+    FileAppender appender(dir_->path(), {.waitInAppend = 5ms, .retryEvery = 5ms});
+    QList<QPair<std::uint64_t, bool>> told;
+    appender.SetFateListener([&told](const TBlockFate& fate) {
+        QCOMPARE(fate.fileName, kLog);
+        told.append({fate.block, fate.written});
+    });
+
+    rlimit saved{};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    rlimit small = saved;
+    small.rlim_cur = static_cast<rlim_t>(kOld.size());
+    auto* previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto fill = [&] {
+        if (full) ::setrlimit(RLIMIT_FSIZE, &small);
+    };
+    if (!held) fill();
+    const TAppendResult result = appender.AppendLines(kLog, {"x"});
+    const std::uint64_t block = appender.LastBlock();
+    // Nothing is told of a block that waits.
+    const qsizetype toldAtOnce = told.size();
+    if (held) {
+        fill();
+        other.Unlock();
+    }
+    const bool finishedNow = appender.FinishPending();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QCOMPARE(result, first);
+    QCOMPARE(toldAtOnce, held ? 0 : 1);
+    QCOMPARE(finishedNow, finished);
+    QCOMPARE(told, (QList<QPair<std::uint64_t, bool>>{{block, !full}}));
+    QCOMPARE(ReadAll(LogPath()), full ? kOld : kOld + "x\r\n");
+    QVERIFY(appender.FinishPending());
+
+    QCOMPARE(appender.AppendLines(kLog, {"y"}), TAppendResult::Written);
+    QCOMPARE(told.last(), qMakePair(appender.LastBlock(), true));
+    QVERIFY(appender.LastBlock() > block);
+#else
+    QSKIP("needs a file size limit");
+#endif
 }
 
 void TestTextAppend::tellsWhetherAFileCanTakeLines_data() {
