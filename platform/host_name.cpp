@@ -1,9 +1,22 @@
 #include "platform/host_name.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <QSysInfo>
+#endif
 
 QString SystemHostInfo::NetworkName() const {
+#ifdef _WIN32
+    // The computer's own name as Windows keeps it (upper case: "KLAS-3"), in the system's 8-bit
+    // code page; gethostname, which Qt asks, gives the DNS name in lower case instead.
+    char name[260] = {};
+    DWORD size = sizeof name;
+    if (!GetComputerNameA(name, &size)) return {};
+    return QString::fromLocal8Bit(name, qstrnlen(name, sizeof name));
+#else
     return QSysInfo::machineHostName();
+#endif
 }
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/number_text.h"
 
 #include <locale.h>  // newlocale and the C locale handle, which <clocale> need not declare
-#include <stdlib.h>  // strtold_l
+#include <stdlib.h>  // strtold_l, strtold
 #include <QLocale>
 #include <charconv>
 #include <cmath>
@@ -77,16 +77,23 @@ bool IsDigit(QChar c) {
     return c >= u'0' && c <= u'9';
 }
 
-// strtold of the "C" locale, whatever locale the process runs in.
-long double StrToLongDoubleC(const char* text) {
 #ifdef _WIN32
-    static const _locale_t c = _create_locale(LC_ALL, "C");
-    return _strtold_l(text, nullptr, c);
-#else
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return strtold_l(text, nullptr, c);
-#endif
+// MinGW's strtold reads the whole 64-bit mantissa, but it has no strtold_l and reads the mark of
+// the C library's current locale (the CRT's long double is only a double, so its _strtold_l is
+// no help either): the mark, always '.' here, is handed over as that locale's.
+long double StrToLongDouble(std::string text) {
+    const std::string mark = localeconv()->decimal_point;
+    if (const std::size_t at = text.find('.'); at != std::string::npos && mark != ".")
+        text.replace(at, 1, mark);
+    return strtold(text.c_str(), nullptr);
 }
+#else
+// strtold of the "C" locale, whatever locale the process runs in.
+long double StrToLongDouble(const std::string& text) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return strtold_l(text.c_str(), nullptr, c);
+}
+#endif
 
 }  // namespace
 
@@ -137,7 +144,7 @@ TTypedNumber ReadTypedNumber(QStringView text) {
     }
     if (i != end) return unreadable;
 
-    const long double value = StrToLongDoubleC(ascii.c_str());
+    const long double value = StrToLongDouble(ascii);
     if (std::isinf(value)) return unreadable;
     return {TFieldState::Number, value};
 }

@@ -9,11 +9,32 @@
 #include "journal/app/reading_heap.h"
 #include "journal/app/results_window.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+namespace {
+
+// A windowed program on Windows has no console: the command line writes to the console of the
+// command prompt it was started from, unless its output already goes to a file or a pipe.
+void SpeakThroughParentConsole() {
+    const bool outputSet = GetStdHandle(STD_OUTPUT_HANDLE) != nullptr;
+    const bool errorsSet = GetStdHandle(STD_ERROR_HANDLE) != nullptr;
+    if ((outputSet && errorsSet) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+    if (!outputSet) std::freopen("CONOUT$", "w", stdout);
+    if (!errorsSet) std::freopen("CONOUT$", "w", stderr);
+}
+
+}  // namespace
+#endif
+
 int main(int argc, char* argv[]) {
     PrepareHeapForReading();
     // The command line needs no display; it draws its charts on the offscreen platform, so it
     // runs the same over SSH, in a cron job or on a machine without a desktop.
     const bool window = TResultsCommand::OpensWindow(argc, argv);
+#ifdef Q_OS_WIN
+    if (!window) SpeakThroughParentConsole();
+#endif
     if (!window) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (window && !TResultsCommand::HasDisplay()) {
         QTextStream(stderr) << TResultsCommand::NoDisplay();

@@ -15,10 +15,17 @@
 // Options: --first N (first block number), --stale-ms N, --wait-ms N, --fsize-limit BYTES,
 // --helper PATH (append through the results helper, as the installed program does).
 // Every mode but freeze first finishes what a writer killed before it left, as a start of the
-// program does.
+// program does. Built for Windows too, where the Wine tests run it; a full disk and freeze are
+// for Linux only.
 
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#define STDOUT_FILENO 1
+#else
 #include <sys/resource.h>
 #include <unistd.h>
+#endif
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +89,7 @@ QByteArray Encoded(const QStringList& lines) {
     return bytes;
 }
 
+#ifndef _WIN32
 // A computer switched off in the middle of an append: it holds the lock, its journal is in the
 // lock file, half its block is in the file, and it is never heard of again.
 int Freeze(const QString& directory, int writer, int seq) {
@@ -105,6 +113,7 @@ int Freeze(const QString& directory, int writer, int seq) {
     ::raise(SIGSTOP);
     return 0;
 }
+#endif
 
 }  // namespace
 
@@ -130,6 +139,7 @@ int main(int argc, char** argv) {
             timings.waitInAppend = std::chrono::milliseconds(next), ++i;
         else if (a == u"--helper"_s)
             helper = args.value(++i);
+#ifndef _WIN32
         else if (a == u"--fsize-limit"_s) {
             // A disk that fills up: every write past this size fails.
             std::signal(SIGXFSZ, SIG_IGN);
@@ -138,11 +148,15 @@ int main(int argc, char** argv) {
             limit.rlim_cur = rlim_t(next);
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 8;
             ++i;
-        } else if (count == 0) {
+        }
+#endif
+        else if (count == 0) {
             count = a.toInt();
         }
     }
+#ifndef _WIN32
     if (mode == u"freeze"_s) return Freeze(directory, writer, count);
+#endif
 
     QHash<std::uint64_t, bool> fates;
     const auto run = [&](auto& files) {

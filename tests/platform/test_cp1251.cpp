@@ -1,10 +1,15 @@
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <unicode/ucnv.h>
+#endif
 #include <QTest>
 
 #include "platform/cp1251.h"
 
-// Our table is checked against ICU's windows-1251 converter, which knows the code page
-// independently of us. ICU maps 0x98 to U+0098; the program treats that byte as unassigned.
+// Our table is checked against a converter that knows the code page independently of us:
+// ICU's windows-1251 on Linux, the system's code page 1251 on Windows. Both map 0x98 to U+0098;
+// the program treats that byte as unassigned.
 class TestCp1251 : public QObject {
     Q_OBJECT
 
@@ -22,13 +27,37 @@ class TestCp1251 : public QObject {
     void charactersWithoutByte();
 
   private:
-    QString IcuDecode(char byte);
-    // ICU's byte for the character, or -1 when the code page has none.
-    int IcuEncode(char16_t c);
+    QString ReferenceDecode(char byte);
+    // The reference byte for the character, or -1 when the code page has none.
+    int ReferenceEncode(char16_t c);
 
+#ifndef _WIN32
     UConverter* icu_ = nullptr;
+#endif
 };
 
+#ifdef _WIN32
+// Windows's own converter stands in for ICU.
+void TestCp1251::initTestCase() {}
+void TestCp1251::cleanupTestCase() {}
+
+QString TestCp1251::ReferenceDecode(char byte) {
+    wchar_t out[4];
+    const int n = MultiByteToWideChar(1251, MB_ERR_INVALID_CHARS, &byte, 1, out, 4);
+    if (n <= 0) return QStringLiteral("<no character>");
+    return QString::fromWCharArray(out, n);
+}
+
+int TestCp1251::ReferenceEncode(char16_t c) {
+    const wchar_t in[1] = {wchar_t(c)};
+    char out[8];
+    BOOL defaulted = FALSE;
+    const int n = WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, in, 1, out, sizeof out, nullptr,
+                                      &defaulted);
+    if (n != 1 || defaulted) return -1;
+    return static_cast<unsigned char>(out[0]);
+}
+#else
 void TestCp1251::initTestCase() {
     UErrorCode error = U_ZERO_ERROR;
     icu_ = ucnv_open("windows-1251", &error);
@@ -42,7 +71,7 @@ void TestCp1251::cleanupTestCase() {
     ucnv_close(icu_);
 }
 
-QString TestCp1251::IcuDecode(char byte) {
+QString TestCp1251::ReferenceDecode(char byte) {
     UChar out[4];
     UErrorCode error = U_ZERO_ERROR;
     const int32_t n = ucnv_toUChars(icu_, out, 4, &byte, 1, &error);
@@ -50,7 +79,7 @@ QString TestCp1251::IcuDecode(char byte) {
     return QString(reinterpret_cast<const QChar*>(out), n);
 }
 
-int TestCp1251::IcuEncode(char16_t c) {
+int TestCp1251::ReferenceEncode(char16_t c) {
     const UChar in[1] = {c};
     char out[8];
     UErrorCode error = U_ZERO_ERROR;
@@ -58,12 +87,13 @@ int TestCp1251::IcuEncode(char16_t c) {
     if (U_FAILURE(error) || n != 1) return -1;
     return static_cast<unsigned char>(out[0]);
 }
+#endif
 
 void TestCp1251::decodesEveryByteAsIcu() {
     for (int b = 0; b < 256; ++b) {
         const char byte = static_cast<char>(b);
         const QString ours = DecodeCp1251(QByteArrayView(&byte, 1));
-        const QString expected = b == 0x98 ? QString(QChar(0xFFFD)) : IcuDecode(byte);
+        const QString expected = b == 0x98 ? QString(QChar(0xFFFD)) : ReferenceDecode(byte);
         QVERIFY2(ours == expected,
                  qPrintable(QStringLiteral("byte 0x%1: U+%2, expected U+%3")
                                 .arg(b, 2, 16, QChar(u'0'))
@@ -89,7 +119,7 @@ void TestCp1251::encodesEveryBmpCharacterAsIcuOrAsATwin() {
     for (int u = 0; u < 0x10000; ++u) {
         const auto c = static_cast<char16_t>(u);
         if (QChar::isSurrogate(c) || c == 0x0098) continue;
-        const int icu = IcuEncode(c);
+        const int icu = ReferenceEncode(c);
         const QByteArray ours = EncodeCp1251(QStringView(&c, 1));
         const bool right = icu >= 0 ? ours == QByteArray(1, static_cast<char>(icu))
                                     : ours == "?" || (ours.size() == 1 && twinBytes.contains(ours));

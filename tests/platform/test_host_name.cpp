@@ -12,6 +12,9 @@ class TestHostName : public QObject {
     void logFileName_data();
     void logFileName();
     void ownNameMakesFileInDirectory();
+#ifdef Q_OS_WIN
+    void windowsNameIsTheComputerName();
+#endif
 };
 
 void TestHostName::logFileName_data() {
@@ -66,6 +69,16 @@ void TestHostName::ownNameMakesFileInDirectory() {
     file.close();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
 }
+
+#ifdef Q_OS_WIN
+// Windows names the computer in COMPUTERNAME as it does for GetComputerNameA, in upper case;
+// the lower-case name that gethostname gives would name another log.
+void TestHostName::windowsNameIsTheComputerName() {
+    const QString expected = qEnvironmentVariable("COMPUTERNAME");
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(SystemHostInfo().NetworkName(), expected);
+}
+#endif
 
 QTEST_GUILESS_MAIN(TestHostName)
 #include "test_host_name.moc"

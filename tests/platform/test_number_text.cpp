@@ -183,7 +183,9 @@ void TestNumberText::readKeepsExtendedPrecision() {
 void TestNumberText::readIgnoresProcessLocale() {
     const QByteArray saved = std::setlocale(LC_NUMERIC, nullptr);
     const char* commaLocale = nullptr;
-    for (const char* name : {"be_BY.UTF-8", "ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8"}) {
+    // Names as the C libraries of Linux and of Windows know them.
+    for (const char* name : {"be_BY.UTF-8", "ru_RU.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8",
+                             "Belarusian_Belarus.1251", "Russian_Russia.1251"}) {
         if (std::setlocale(LC_NUMERIC, name)) {
             commaLocale = name;
             break;

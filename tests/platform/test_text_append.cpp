@@ -296,10 +296,15 @@ void TestTextAppend::aLockLeftByAWriterThatIsGoneIsTakenOver() {
     QCOMPARE(appender.AppendLines(kLog, {"next"}), TAppendResult::Deferred);
     QVERIFY(appender.FinishPending());
     QCOMPARE(ReadAll(LogPath()), kOld + kBlock + "next\r\n");
-    QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
-    QVERIFY(HoldsNoJournal(ReadAll(LockPath())));
     // The writer that is gone still holds its lock, on a file no longer in the folder.
     QVERIFY(gone.Identity() != IdentityOfPath(QFileInfo(LockPath()).filesystemFilePath()));
+#ifdef Q_OS_WIN
+    // Windows keeps a removed file's name until its last handle is closed, that is until the
+    // writer is gone for good.
+    gone.Close();
+#endif
+    QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
+    QVERIFY(HoldsNoJournal(ReadAll(LockPath())));
 }
 
 // What became of each block is told once, also of a block that waited for another writer and
