@@ -455,12 +455,15 @@ std::optional<TAppendResult> FileAppender::WriteBlock(THold& hold, const QString
         regular && readable && EndsInsideLine(file, sizeBefore) ? "\r\n"_ba : QByteArray();
     block += waiting.bytes;
 
-    // Linux may end a write of more than one page early when the process is killed; the journal
-    // lets the next holder of the lock finish the block. It guards against a killed program, not
-    // a power cut, so it is not synced, which keeps grading quick.
+    // Linux may end a write of more than one page early when the process is killed, and a
+    // computer may go off in the middle of one; the journal lets the next holder of the lock
+    // finish the block. It is synced before the block is written: a file server's client keeps
+    // what is written to a file it was lent for caching, and a computer that goes off takes
+    // unsynced bytes with it, while the block's first part may already be on the server.
     const bool journalling = hold.journalHere && regular;
     const bool journalled =
-        journalling && hold.lock.WriteAt(hold.journalAt, JournalBytes(sizeBefore, block), false);
+        journalling && hold.lock.WriteAt(hold.journalAt, JournalBytes(sizeBefore, block), false) &&
+        hold.lock.Sync();
     const auto dropJournal = [&] {
         if (journalling) hold.lock.Truncate(hold.journalAt);
     };
@@ -517,7 +520,7 @@ TAppendResult FileAppender::AppendLines(const QString& fileName, const QStringLi
 TAppendResult FileAppender::AppendBlock(const QString& fileName, QByteArray bytes) {
     if (bytes.isEmpty()) return TAppendResult::Written;
     const std::uint64_t id = ++nextId_;
-    pending_.push_back({fileName, std::move(bytes), id});
+    pending_.push_back({fileName, std::move(bytes), id, -1, {}});
     for (const auto& [written, result] :
          WriteWaiting(fileName, SteadyClock::now() + timings_.waitInAppend)) {
         if (written == id) return result;
