@@ -139,6 +139,10 @@ bool TLockFile::Truncate(std::uint64_t size) {
                                         sizeof end) != 0;
 }
 
+bool TLockFile::Sync() {
+    return ::FlushFileBuffers(static_cast<HANDLE>(handle_)) != 0;
+}
+
 namespace {
 
 // Every file compared lies in the one working folder, so the file index alone tells them apart;
@@ -307,6 +311,10 @@ bool TLockFile::WriteAt(std::uint64_t offset, const std::string& bytes, bool end
 
 bool TLockFile::Truncate(std::uint64_t size) {
     return ::ftruncate(fd_, static_cast<off_t>(size)) == 0;
+}
+
+bool TLockFile::Sync() {
+    return ::fsync(fd_) == 0;
 }
 
 TFileIdentity TLockFile::Identity() const {

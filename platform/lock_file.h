@@ -50,6 +50,8 @@ class TLockFile {
     bool WriteAt(std::uint64_t offset, const std::string& bytes, bool endHere);
     // Makes the file end at `size`.
     bool Truncate(std::uint64_t size);
+    // Puts what was written on the disk, the file server's when the file is on one.
+    bool Sync();
 
     TFileIdentity Identity() const;
 

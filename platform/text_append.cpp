@@ -433,7 +433,7 @@ void FileAppender::RecoverUnder(THold& hold, const QString& fileName) {
 // Appends one block under the lock; nothing when the lock was found taken over before the
 // write, and the block waits for the next try.
 std::optional<TAppendResult> FileAppender::WriteBlock(THold& hold, const QString& fileName,
-                                                      const QByteArray& bytes) {
+                                                      TBlock& waiting) {
     QFile file;
     // A file that can be written but not read is appended to as it is.
     const bool readable = OpenFile(file, fileName, QIODevice::ReadWrite | QIODevice::Unbuffered);
@@ -444,23 +444,41 @@ std::optional<TAppendResult> FileAppender::WriteBlock(THold& hold, const QString
     const bool regular = !file.isSequential();
     const qint64 sizeBefore = regular ? file.size() : 0;
 
+    // A block whose lock was taken over while its journal was in the lock file is in the file
+    // already when the writer who took over finished it: it is not written a second time.
+    if (waiting.handedOverAt >= 0) {
+        const bool finished =
+            readable && regular &&
+            ReadAt(file, waiting.handedOverAt, waiting.handedOver.size()) == waiting.handedOver;
+        waiting.handedOverAt = -1;
+        waiting.handedOver.clear();
+        if (finished) return TAppendResult::Written;
+    }
+
     // The new block starts on a line of its own, so it is never glued to what came before.
     QByteArray block =
         regular && readable && EndsInsideLine(file, sizeBefore) ? "\r\n"_ba : QByteArray();
-    block += bytes;
+    block += waiting.bytes;
 
-    // Linux may end a write of more than one page early when the process is killed; the journal
-    // lets the next holder of the lock finish the block. It guards against a killed program, not
-    // a power cut, so it is not synced, which keeps grading quick.
+    // Linux may end a write of more than one page early when the process is killed, and a
+    // computer may go off in the middle of one; the journal lets the next holder of the lock
+    // finish the block. It is synced before the block is written: a file server's client keeps
+    // what is written to a file it was lent for caching, and a computer that goes off takes
+    // unsynced bytes with it, while the block's first part may already be on the server.
     const bool journalling = hold.journalHere && regular;
     const bool journalled =
-        journalling && hold.lock.WriteAt(hold.journalAt, JournalBytes(sizeBefore, block), false);
+        journalling && hold.lock.WriteAt(hold.journalAt, JournalBytes(sizeBefore, block), false) &&
+        hold.lock.Sync();
     const auto dropJournal = [&] {
         if (journalling) hold.lock.Truncate(hold.journalAt);
     };
     // A journal that did not go in whole is no journal.
     if (journalling && !journalled) dropJournal();
     if (!StillHeld(hold)) {
+        if (journalled) {
+            waiting.handedOverAt = sizeBefore;
+            waiting.handedOver = block;
+        }
         dropJournal();
         return std::nullopt;
     }
@@ -493,7 +511,7 @@ std::optional<TAppendResult> FileAppender::WriteWaiting(const QString& fileName,
             ++it;
             continue;
         }
-        const std::optional<TAppendResult> result = WriteBlock(*hold, fileName, it->bytes);
+        const std::optional<TAppendResult> result = WriteBlock(*hold, fileName, *it);
         if (!result) break;
         done.emplace_back(it->id, *result);
         it = pending_.erase(it);

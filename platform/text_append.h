@@ -133,6 +133,11 @@ class FileAppender final : public TextAppender {
         QString fileName;
         QByteArray bytes;
         std::uint64_t id = 0;
+        // Where the block was to go when its writer found its lock taken over with the block's
+        // journal in it, and the bytes it was to write there: whoever took over may have
+        // finished it from the journal.
+        qint64 handedOverAt = -1;
+        QByteArray handedOver;
     };
     // The lock of one file, as long as it is held.
     struct THold;
@@ -152,8 +157,7 @@ class FileAppender final : public TextAppender {
     void Retire(const std::filesystem::path& lockPath, const TWatch& seen);
     void FinishRetired(const QString& fileName, const THold& hold);
     void RecoverUnder(THold& hold, const QString& fileName);
-    std::optional<TAppendResult> WriteBlock(THold& hold, const QString& fileName,
-                                            const QByteArray& bytes);
+    std::optional<TAppendResult> WriteBlock(THold& hold, const QString& fileName, TBlock& waiting);
     // Writes the file's waiting blocks, in order, and tells their fates; `fresh` is the block
     // the caller was handed just now, the others waited. The result of `fresh`, if it went.
     std::optional<TAppendResult> WriteWaiting(const QString& fileName,

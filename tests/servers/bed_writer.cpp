@@ -1,0 +1,189 @@
+// One writer of a lab computer in the server bed: appends the blocks of the many-writer test to
+// the "Protokol" of a folder on a file server with the program's own appender, and tells the
+// host, one line each, on stdout (a file the host reads):
+//   I w      this is writer w
+//   R        ready: what a writer killed before it left is finished
+//   B n t    before block n is handed to the appender, at t ms of the wall clock
+//   W n t    block n is written (at once, or after waiting for the others)
+//   F n t    block n could not be written
+//   H t      the lock is held and the block is half-way in
+//
+//   bed_writer DIR WRITER bell FOLDER [options] a block for each round the host rings in FOLDER
+//                                              (see TBell), for every computer at once
+//   bed_writer DIR WRITER stream COUNT [options]
+//   bed_writer DIR WRITER recover              what the program does at start-up
+//   bed_writer DIR WRITER halfway SEQ          takes the lock as the appender does, writes its
+//                                              journal and half of block SEQ, synced, then
+//                                              waits for its computer to be switched off
+// Options: --first N, --stale-ms N, --stop-after-journal SEQ (the appender stops itself right
+// after the journal of block SEQ is synced into the lock file, before the block, so that its
+// computer can be frozen while it holds the lock; it goes on when continued).
+// The wall clock is the host's in every guest, so times of different computers compare.
+
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "lab_blocks.h"
+#include "platform/lock_file.h"
+#include "platform/text_append.h"
+
+using namespace Qt::Literals::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+volatile bool stopArmed = false;
+
+void Tell(const QByteArray& line) {
+    const QByteArray bytes = line + '\n';
+    if (::syscall(SYS_write, STDOUT_FILENO, bytes.constData(), size_t(bytes.size())) !=
+        bytes.size())
+        ::_exit(3);
+}
+
+QByteArray Now() {
+    return QByteArray::number(QDateTime::currentMSecsSinceEpoch());
+}
+
+void Tell(char what, int seq) {
+    Tell(QByteArray(1, what) + ' ' + QByteArray::number(seq) + ' ' + Now());
+}
+
+}  // namespace
+
+// The appender writes its journal into the lock file with pwrite and syncs it; these let the
+// writer stop right after, holding the lock, when asked to.
+namespace {
+bool journalWritten = false;
+}
+
+extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
+    const auto done = ssize_t(::syscall(SYS_pwrite64, fd, buffer, count, offset));
+    if (stopArmed && offset > 0 && done == ssize_t(count) && count >= 7 &&
+        std::memcmp(buffer, "append ", 7) == 0)
+        journalWritten = true;
+    return done;
+}
+
+extern "C" int fsync(int fd) {
+    const auto done = int(::syscall(SYS_fsync, fd));
+    if (journalWritten) {
+        journalWritten = false;
+        stopArmed = false;
+        Tell("H " + Now());
+        ::raise(SIGSTOP);
+    }
+    return done;
+}
+
+namespace {
+
+void Append(FileAppender& files, int writer, int seq, int stopAt) {
+    stopArmed = seq == stopAt;
+    Tell('B', seq);
+    const TAppendResult result = files.AppendLines(kLabFile, LabBlock(writer, seq));
+    if (result == TAppendResult::Deferred) {
+        while (files.HasPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    Tell(result == TAppendResult::Failed ? 'F' : 'W', seq);
+}
+
+// The host's bell: a folder in which it makes "go.1", "go.2", ... for the rounds, and "end".
+// Only names are looked at: a guest's hostfs keeps the size of a file that its processes hold
+// open from when they opened it, but a name it does not keep is looked up afresh.
+class TBell {
+  public:
+    explicit TBell(const QString& folder) : folder_(folder) {}
+    bool Next() {
+        const QString go = folder_.filePath(u"go.%1"_s.arg(++round_));
+        for (;;) {
+            if (QFileInfo::exists(go)) return true;
+            if (QFileInfo::exists(folder_.filePath(u"end"_s))) return false;
+            QCoreApplication::processEvents();
+            std::this_thread::sleep_for(20ms);
+        }
+    }
+
+  private:
+    QDir folder_;
+    int round_ = 0;
+};
+
+// A computer switched off in the middle of an append: it holds the lock, its record and journal
+// are in the lock file, half its block is in the file, both synced as the appender syncs them,
+// and it waits to be switched off.
+int Halfway(const QString& directory, int writer, int seq) {
+    TLockFile lock;
+    const QString lockPath = QDir(directory).filePath(FileAppender::LockName(kLabFile));
+    if (!lock.Open(QFileInfo(lockPath).filesystemFilePath())) return 4;
+    while (lock.TryLock() != TLockTry::Taken) std::this_thread::sleep_for(1ms);
+    QFile file(QDir(directory).filePath(kLabFile));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return 5;
+    const qint64 size = file.size();
+    const QByteArray block = EncodeLines(LabBlock(writer, seq));
+    const std::string record = "volmera-lock " + QSysInfo::machineHostName().toStdString() + ' ' +
+                               std::to_string(::getpid()) + " 00000000000000ff-1\n";
+    const std::string journal = "append " + std::to_string(size) + ' ' +
+                                std::to_string(block.size()) + '\n' + block.toStdString();
+    Tell('B', seq);
+    if (!lock.WriteAt(0, record + journal, true) || !lock.Sync()) return 6;
+    if (!file.seek(size) || file.write(block.left(block.size() / 2)) != block.size() / 2) return 7;
+    file.flush();
+    ::fsync(file.handle());
+    Tell("H " + Now());
+    for (;;) ::pause();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 4) return 2;
+    const QString directory = args[1];
+    const int writer = args[2].toInt();
+    const QString mode = args[3];
+    const QString what = args.value(4);
+    int first = 1;
+    int stopAt = 0;
+    TAppendTimings timings;
+    for (qsizetype i = 5; i + 1 < args.size(); i += 2) {
+        const QString& a = args[i];
+        const int next = args[i + 1].toInt();
+        if (a == u"--first"_s)
+            first = next;
+        else if (a == u"--stale-ms"_s)
+            timings.staleAfter = std::chrono::milliseconds(next);
+        else if (a == u"--stop-after-journal"_s)
+            stopAt = next;
+        else
+            return 2;
+    }
+    Tell("I " + QByteArray::number(writer));
+    if (mode == u"halfway"_s) return Halfway(directory, writer, what.toInt());
+
+    FileAppender files(directory, timings);
+    files.FinishUnfinished();
+    if (mode == u"recover"_s) return 0;
+    Tell("R");
+    if (mode == u"stream"_s) {
+        for (int seq = first; seq < first + what.toInt(); ++seq) Append(files, writer, seq, stopAt);
+        return 0;
+    }
+    if (mode != u"bell"_s) return 2;
+    TBell bell(what);
+    for (int seq = first; bell.Next(); ++seq) Append(files, writer, seq, stopAt);
+    return 0;
+}
