@@ -249,9 +249,12 @@ void TestManyWriters::every_written_block_is_there_once_and_whole() {
             // bytes. A block that waited is told failed when its turn came.
             QVERIFY(filling->Finish(tally));
             QVERIFY(!tally.failed.isEmpty());
-            QVERIFY(
-                std::any_of(tally.written.begin(), tally.written.end(),
-                            [writers](const QPair<int, int>& id) { return id.first == writers; }));
+            // Waiting in its appends, it gets blocks in before the limit. Given no time to wait,
+            // the others may pass the limit before its first turn comes, and then all fail.
+            if (disturbance == TDisturbance::FullDisk)
+                QVERIFY(std::any_of(
+                    tally.written.begin(), tally.written.end(),
+                    [writers](const QPair<int, int>& id) { return id.first == writers; }));
             const qsizetype failedLater = (tally.deferred & tally.failed).size();
             qInfo("%lld of the blocks that waited failed when their turn came", failedLater);
             if (disturbance == TDisturbance::FullDiskLater) QVERIFY(failedLater > 0);
