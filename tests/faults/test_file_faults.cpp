@@ -230,6 +230,26 @@ class TStandardError {
     int saved_ = -1;
 };
 
+// A results notice on the title screen, with the standard error told once: the next pupil's run
+// shows nothing of it, the title screen shows it again without telling the standard error twice,
+// and a run once the fault is mended clears it.
+void ShownOnTitleOnlyUntilMended(TProgram& program, const QLabel& notice,
+                                 TStandardError& error, const QString& expected,
+                                 TFaultInPlace& fault) {
+    program.Register(1, 1);
+    QVERIFY(!notice.isVisible());
+    program.FinishEarly();
+    QVERIFY(!notice.isVisible());
+    program.LeaveResults();
+    QVERIFY(notice.isVisible());
+    QCOMPARE(error.Text(), u"volmera: "_s + expected + u'\n');
+
+    fault.Remove();
+    program.RunPupil(0);
+    QVERIFY(!notice.isVisible());
+    QVERIFY(program.flow->FilesNotice().isEmpty());
+}
+
 }  // namespace
 
 class TestFileFaults : public QObject {
@@ -368,19 +388,8 @@ class TestFileFaults : public QObject {
         QCOMPARE(error.Text(), u"volmera: "_s + expected + u'\n');
 
         // The next pupil's run shows nothing of it; back on the title screen, it is there again,
-        // and the standard error is not told twice.
-        program.Register(1, 1);
-        QVERIFY(!notice->isVisible());
-        program.FinishEarly();
-        QVERIFY(!notice->isVisible());
-        program.LeaveResults();
-        QVERIFY(notice->isVisible());
-        QCOMPARE(error.Text(), u"volmera: "_s + expected + u'\n');
-
-        inPlace.Remove();
-        program.RunPupil(0);
-        QVERIFY(!notice->isVisible());
-        QVERIFY(program.flow->FilesNotice().isEmpty());
+        // and the standard error is not told twice; a run once the fault is gone clears it.
+        ShownOnTitleOnlyUntilMended(program, *notice, error, expected, inPlace);
     }
 
     // A line or block that does not get in, though the file looked fit (a disk that fills up),
@@ -439,20 +448,9 @@ class TestFileFaults : public QObject {
         QCOMPARE(program.flow->FilesNotice(), expected);
         QCOMPARE(error.Text(), u"volmera: "_s + expected + u'\n');
 
-        // The next pupil's run fails the same way: nothing shows during it, and the standard
-        // error is not told twice.
-        program.Register(1, 1);
-        QVERIFY(!notice->isVisible());
-        program.FinishEarly();
-        QVERIFY(!notice->isVisible());
-        program.LeaveResults();
-        QVERIFY(notice->isVisible());
-        QCOMPARE(error.Text(), u"volmera: "_s + expected + u'\n');
-
-        inPlace.Remove();
-        program.RunPupil(0);
-        QVERIFY(!notice->isVisible());
-        QVERIFY(program.flow->FilesNotice().isEmpty());
+        // The next pupil's run shows nothing of it; back on the title screen, it is there again,
+        // and the standard error is not told twice; a run once the fault is gone clears it.
+        ShownOnTitleOnlyUntilMended(program, *notice, error, expected, inPlace);
     }
 
     // A block whose turn comes only as the program ends, and fails: the standard error names
