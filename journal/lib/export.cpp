@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QSet>
+#include <QScopeGuard>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <tuple>
@@ -375,33 +376,42 @@ bool WriteBeside(const QString& path, const TJournal& journal,
     if (const QString problem = ExportTargetProblem(path, journal); !problem.isEmpty())
         return fail(problem);
     const QFileInfo target(path);
-    QTemporaryFile temporary(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
-    temporary.setAutoRemove(true);
-    if (!temporary.open()) return fail(SystemErrorText(errno));
-    temporary.close();
+    // The temporary file is made and let go of at once: Windows moves no file that is still
+    // open, and the writers open it by its name anyway. From here on it goes on every failure.
+    QString temporary;
+    {
+        QTemporaryFile made(target.absolutePath() + u"/."_s + target.fileName() + u".XXXXXX"_s);
+        made.setAutoRemove(false);
+        if (!made.open()) return fail(SystemErrorText(errno));
+        temporary = made.fileName();
+    }
+    bool moved = false;
+    const auto dropTemporary = qScopeGuard([&] {
+        if (!moved) QFile::remove(temporary);
+    });
     QString reason;
-    if (!write(temporary.fileName(), &reason)) return fail(reason);
+    if (!write(temporary, &reason)) return fail(reason);
     // The temporary file's own folder, once more: the target's folder cannot have turned into
     // the folder read since the check.
     TJournal::TFileId id;
-    if (!JournalFileId(QFileInfo(temporary.fileName()).absolutePath(), id) ||
-        id == journal.folderId)
+    if (!JournalFileId(QFileInfo(temporary).absolutePath(), id) || id == journal.folderId)
         return fail(ExportTargetProblem(path, journal));
-    const QByteArray from = QFile::encodeName(temporary.fileName());
-    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
 #ifdef Q_OS_WIN
-    if (!MoveFileExW(reinterpret_cast<const wchar_t*>(temporary.fileName().utf16()),
-                     reinterpret_cast<const wchar_t*>(target.absoluteFilePath().utf16()),
+    if (!MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(temporary).utf16()),
+                     reinterpret_cast<const wchar_t*>(
+                         QDir::toNativeSeparators(target.absoluteFilePath()).utf16()),
                      MOVEFILE_REPLACE_EXISTING))
         return fail(Tr("файл не заменены"));
 #else
+    const QByteArray from = QFile::encodeName(temporary);
+    const QByteArray to = QFile::encodeName(target.absoluteFilePath());
     // A temporary file is for its owner alone; the export gets the mode a new file would.
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::chmod(from.constData(), 0666 & ~mask);
     if (::rename(from.constData(), to.constData()) != 0) return fail(SystemErrorText(errno));
 #endif
-    temporary.setAutoRemove(false);
+    moved = true;
     return true;
 }
 
