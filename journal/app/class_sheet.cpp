@@ -39,8 +39,16 @@ QRectF Mm(double left, double top, double width, double height) {
     return QRectF(Px(left), Px(top), Px(width), Px(height));
 }
 
+// The sheets' face: one with Cyrillic that every computer of the system has and a PDF can
+// carry. A face Windows lacks is drawn there as filled boxes.
+#ifdef Q_OS_WIN
+const QString kSheetFamily = QStringLiteral("Arial");
+#else
+const QString kSheetFamily = QStringLiteral("DejaVu Sans");
+#endif
+
 QFont Font(double points, bool bold = false) {
-    QFont font(QStringLiteral("DejaVu Sans"));
+    QFont font(kSheetFamily);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
@@ -53,7 +61,7 @@ constexpr int kChartPixels = 12;  // 88 mm wide on paper: 12 of 330 pixels are 3
 
 void UseSceneFonts(QChart* chart) {
     auto pixels = [](int size, bool bold = false) {
-        QFont font(QStringLiteral("DejaVu Sans"));
+        QFont font(kSheetFamily);
         font.setPixelSize(size);
         font.setBold(bold);
         return font;

@@ -30,12 +30,15 @@ void SpeakThroughParentConsole() {
 int main(int argc, char* argv[]) {
     PrepareHeapForReading();
     // The command line needs no display; it draws its charts on the offscreen platform, so it
-    // runs the same over SSH, in a cron job or on a machine without a desktop.
+    // runs the same over SSH, in a cron job or on a machine without a desktop. Windows always has
+    // its desktop, and only its own platform knows the system's fonts: offscreen, a PDF's text
+    // would be drawn in filled boxes.
     const bool window = TResultsCommand::OpensWindow(argc, argv);
 #ifdef Q_OS_WIN
     if (!window) SpeakThroughParentConsole();
-#endif
+#else
     if (!window) qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     if (window && !TResultsCommand::HasDisplay()) {
         QTextStream(stderr) << TResultsCommand::NoDisplay();
         return 1;
