@@ -34,7 +34,10 @@ constexpr int kStepMs = 60000;
 constexpr int kToolMs = 20000;
 
 const QString kStage = QStringLiteral(WINDOWS_BUILD "/stage");
-const QString kScriptedExe = QStringLiteral(WINDOWS_BUILD "/tests/windows/volmera_scripted.exe");
+const QString kScriptedBuilt = QStringLiteral(WINDOWS_BUILD "/tests/windows/volmera_scripted.exe");
+// The scripted program beside everything the staged programs load, as an installed program
+// is: Qt finds its plugins in the program's own folder. Made by the test case's start.
+QString scriptedExe;
 const QString kLogName = u"KLAS-3"_s;  // the scripted program's computer
 
 QByteArray ReadBytes(const QString& path) {
@@ -56,8 +59,6 @@ QProcessEnvironment Environment(const QString& display, bool windows) {
     if (windows) {
         env.insert(u"WINEPREFIX"_s, QStringLiteral(WINE_PREFIX));
         env.insert(u"WINEDEBUG"_s, u"-all"_s);
-        env.insert(u"WINEPATH"_s, WindowsPath(kStage));
-        env.insert(u"QT_PLUGIN_PATH"_s, WindowsPath(kStage));
         env.insert(u"FONTCONFIG_FILE"_s, QStringLiteral(WINE_PREFIX "/fonts.conf"));
     }
     return env;
@@ -174,7 +175,7 @@ class TClassroom {
         program_.setStandardOutputFile(dir_.filePath(u"output.txt"_s), QIODevice::Append);
         QFile::remove(StatePath());
         if (windows_)
-            program_.start(QStringLiteral(WINE64), {kScriptedExe});
+            program_.start(QStringLiteral(WINE64), {scriptedExe});
         else
             program_.start(QStringLiteral(LINUX_SCRIPTED), {});
         QVERIFY(program_.waitForStarted(kToolMs));
@@ -342,7 +343,12 @@ class TestWineRun : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY2(QFile::exists(kScriptedExe), qPrintable(kScriptedExe + u" is not built"_s));
+        QVERIFY2(QFile::exists(kScriptedBuilt), qPrintable(kScriptedBuilt + u" is not built"_s));
+        QVERIFY(app_.isValid());
+        for (const QString& name : QDir(kStage).entryList(QDir::AllEntries | QDir::NoDotAndDotDot))
+            QVERIFY(QFile::link(kStage + u'/' + name, app_.filePath(name)));
+        scriptedExe = app_.filePath(u"volmera_scripted.exe"_s);
+        QVERIFY(QFile::copy(kScriptedBuilt, scriptedExe));
         QVERIFY2(server_.Start(), "no Xvfb could be started");
     }
 
@@ -456,7 +462,7 @@ class TestWineRun : public QObject {
         QElapsedTimer clock;
         clock.start();
         while (RunTool(server_.Display(), u"xdotool"_s,
-                       {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"Volmera"_s})
+                       {u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"Вынікі тэста"_s})
                    .output.isEmpty()) {
             QVERIFY2(clock.elapsed() < kStartMs, "the journal shows no window");
             QThread::msleep(200);
@@ -471,6 +477,7 @@ class TestWineRun : public QObject {
     }
 
   private:
+    QTemporaryDir app_;
     TXServer server_;
     QTemporaryDir exports_;
     QString exportFolder_;
