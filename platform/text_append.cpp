@@ -18,6 +18,7 @@
 #include <io.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -81,6 +82,27 @@ bool WriteAll(QFile& file, const QByteArray& block) {
 QByteArray ReadAt(QFile& file, qint64 offset, qint64 length) {
     if (!file.seek(offset)) return {};
     return file.read(length);
+}
+
+// The file's size as the file server has it now, for the next block to go right after it; -1
+// when it cannot be told. An SMB client answers a plain fstat from the attributes it keeps for up
+// to a second, or for as long as it believes it holds a lease that another computer's write
+// breaks only a moment later; a block put at such a size goes over the last one. So the size is
+// asked of the server, and the pages kept of the file are dropped, so that reading its last bytes
+// reads them from the server too. On a local disk both cost next to nothing.
+qint64 CurrentSize(QFile& file) {
+#if defined(__linux__) && defined(AT_STATX_FORCE_SYNC)
+    if (!file.isSequential()) {
+        struct statx info {};
+        if (::statx(file.handle(), "", AT_EMPTY_PATH | AT_STATX_FORCE_SYNC, STATX_SIZE, &info) ==
+                0 &&
+            (info.stx_mask & STATX_SIZE)) {
+            ::posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
+            return qint64(info.stx_size);
+        }
+    }
+#endif
+    return file.size();
 }
 
 // A file whose last byte is not LF ends inside a line: foreign bytes, or a block whose writer
@@ -199,7 +221,7 @@ bool FinishBlock(const QString& path, const TJournal& journal, bool plainOnly) {
                   QIODevice::ReadWrite | QIODevice::Unbuffered | QIODevice::ExistingOnly,
                   plainOnly))
         return !QFileInfo::exists(path) && !(plainOnly && QFileInfo(path).isSymLink());
-    const qint64 size = file.size();
+    const qint64 size = CurrentSize(file);
     const qint64 arrived = std::min<qint64>(size - journal.sizeBefore, journal.block.size());
     if (arrived < 0 || arrived == journal.block.size()) return true;
     if (ReadAt(file, journal.sizeBefore, arrived) != journal.block.left(arrived)) return true;
@@ -442,7 +464,7 @@ std::optional<TAppendResult> FileAppender::WriteBlock(THold& hold, const QString
         return TAppendResult::Failed;
     // A device in place of the file (/dev/full) has no end to look at.
     const bool regular = !file.isSequential();
-    const qint64 sizeBefore = regular ? file.size() : 0;
+    const qint64 sizeBefore = regular ? CurrentSize(file) : 0;
 
     // A block whose lock was taken over while its journal was in the lock file is in the file
     // already when the writer who took over finished it: it is not written a second time.
@@ -536,7 +558,7 @@ TAppendResult FileAppender::AppendBlock(const QString& fileName, QByteArray byte
         Settle(id, fileName, true, false);
         return TAppendResult::Written;
     }
-    pending_.push_back({fileName, std::move(bytes), id});
+    pending_.push_back({.fileName = fileName, .bytes = std::move(bytes), .id = id});
     if (const std::optional<TAppendResult> result =
             WriteWaiting(fileName, SteadyClock::now() + timings_.waitInAppend, id))
         return *result;

@@ -83,13 +83,13 @@ void Append(Appender& files, const QHash<std::uint64_t, bool>& fates, int writer
     Tell(fates.value(block) ? 'W' : 'F', seq);
 }
 
+#ifndef _WIN32
 QByteArray Encoded(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines) bytes += EncodeCp1251(line) + "\r\n";
     return bytes;
 }
 
-#ifndef _WIN32
 // A computer switched off in the middle of an append: it holds the lock, its journal is in the
 // lock file, half its block is in the file, and it is never heard of again.
 int Freeze(const QString& directory, int writer, int seq) {
