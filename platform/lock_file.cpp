@@ -11,6 +11,7 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -324,9 +325,19 @@ TFileIdentity TLockFile::Identity() const {
 }
 
 TFileIdentity IdentityOfPath(const std::filesystem::path& path) {
+#if defined(__linux__) && defined(AT_STATX_FORCE_SYNC)
+    // Asked of the file server: a client answers for a name from what it saw of it up to a
+    // second ago (an SMB client without a lease always does), and a lock file that another
+    // computer has just renamed away would still look like the one under the name.
+    struct statx info {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &info) != 0) return {};
+    return {std::uint64_t(::makedev(info.stx_dev_major, info.stx_dev_minor)),
+            std::uint64_t(info.stx_ino), true};
+#else
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return {};
     return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), true};
+#endif
 }
 
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to) {
