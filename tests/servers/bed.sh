@@ -102,6 +102,7 @@ bed_samba() {
   guest ok = yes
   create mask = 0666
   directory mask = 0777
+${BED_SMB_SHARE:-}
 EOF
   ns smbd --foreground --no-process-group -s "$s/smb.conf" </dev/null >"$s/smbd.out" 2>&1 &
 }
@@ -121,7 +122,7 @@ address_g2=${bed_address[g2]}
 address_g3=${bed_address[g3]}
 nfs_lease=$nfs_lease
 nfs_grace=$nfs_grace
-smb_options=${SMB_OPTIONS:-cache=strict}
+smb_options=${SMB_OPTIONS:-cache=strict,nolease}
 nfs_options=${NFS_OPTIONS:-hard}
 EOF
   local g

@@ -4,6 +4,8 @@
 //   I w      this is writer w
 //   R        ready: what a writer killed before it left is finished
 //   B n t    before block n is handed to the appender, at t ms of the wall clock
+//   A n t    the appender answered for block n: written, failed, or waiting for its turn (what
+//            the program waits for before it goes on)
 //   W n t    block n is written (at once, or after waiting for the others)
 //   F n t    block n could not be written
 //   H t      the lock is held and the block is half-way in
@@ -94,6 +96,7 @@ void Append(FileAppender& files, int writer, int seq, int stopAt) {
     stopArmed = seq == stopAt;
     Tell('B', seq);
     const TAppendResult result = files.AppendLines(kLabFile, LabBlock(writer, seq));
+    Tell('A', seq);
     if (result == TAppendResult::Deferred) {
         while (files.HasPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
