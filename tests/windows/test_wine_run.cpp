@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -350,6 +351,12 @@ class TestWineRun : public QObject {
         scriptedExe = app_.filePath(u"volmera_scripted.exe"_s);
         QVERIFY(QFile::copy(kScriptedBuilt, scriptedExe));
         QVERIFY2(server_.Start(), "no Xvfb could be started");
+        // A Wine session that an earlier test began lives on for a while, its desktop on that
+        // test's display or on none, and the windows of this test's programs would not show:
+        // the session is ended, so that the next one begins on this test's display.
+        const QString wineserver = QFileInfo(QStringLiteral(WINE64)).path() + u"/wineserver"_s;
+        RunTool(server_.Display(), wineserver, {u"-k"_s}, true);
+        RunTool(server_.Display(), wineserver, {u"-w"_s}, true, {}, kStartMs);
     }
 
     void a_run_writes_the_same_bytes_on_windows_data() {
@@ -435,8 +442,12 @@ class TestWineRun : public QObject {
             QVERIFY2(linux.ok, qPrintable(kind + u": "_s + linux.output));
         }
         QCOMPARE(ReadBytes(out + u"/windows.csv"_s), ReadBytes(out + u"/linux.csv"_s));
-        QVERIFY(ReadBytes(out + u"/windows.csv"_s).contains(EncodeCp1251(u"Пятрова"_s)) ||
-                QString::fromUtf8(ReadBytes(out + u"/windows.csv"_s)).contains(u"Пятрова"_s));
+        // The folder is the first Windows run's, whichever scripted pupil took it.
+        const QByteArray csv = ReadBytes(out + u"/windows.csv"_s);
+        const auto inCsv = [&csv](const QString& name) {
+            return csv.contains(EncodeCp1251(name)) || csv.contains(name.toUtf8());
+        };
+        QVERIFY2(inCsv(u"Пятрова Ганна"_s) || inCsv(u"Іваноў Ілья"_s), csv.constData());
         for (const QString& part : {u"xl/sharedStrings.xml"_s, u"xl/worksheets/sheet1.xml"_s}) {
             const TToolResult windows =
                 RunTool(server_.Display(), u"unzip"_s, {u"-p"_s, out + u"/windows.xlsx"_s, part});
@@ -448,7 +459,8 @@ class TestWineRun : public QObject {
         const TToolResult text =
             RunTool(server_.Display(), u"pdftotext"_s, {out + u"/windows.pdf"_s, u"-"_s});
         QVERIFY2(text.ok, qPrintable(text.output));
-        QVERIFY2(text.output.contains(u"Пятрова Ганна"_s), qPrintable(text.output));
+        QVERIFY2(text.output.contains(u"Пятрова Ганна"_s) || text.output.contains(u"Іваноў Ілья"_s),
+                 qPrintable(text.output));
     }
 
     // The journal's window under Wine, for the screenshots.
