@@ -22,9 +22,29 @@ namespace {
 // The locked byte: 1 GiB into the file, far past the owner record and any journal, and within
 // what every file server takes as a lock offset.
 constexpr std::uint64_t kLockOffset = std::uint64_t(1) << 30;
+constexpr std::uint64_t kTakeoverOffset = kLockOffset + 1;
 constexpr std::size_t kReadChunk = 64 * 1024;
 
 }  // namespace
+
+TLockTry TLockFile::TryLock() {
+    const TLockTry tried = TryLockAt(kLockOffset);
+    if (tried == TLockTry::Taken) locked_ = true;
+    return tried;
+}
+
+void TLockFile::Unlock() {
+    if (!locked_) return;
+    UnlockAt(kLockOffset);
+    locked_ = false;
+}
+
+TLockTry TLockFile::TryLockTakeover() {
+    if (takingOver_) return TLockTry::Taken;
+    const TLockTry tried = TryLockAt(kTakeoverOffset);
+    if (tried == TLockTry::Taken) takingOver_ = true;
+    return tried;
+}
 
 TLockFile::TLockFile(TLockFile&& other) noexcept {
     *this = std::move(other);
@@ -40,6 +60,7 @@ TLockFile& TLockFile::operator=(TLockFile&& other) noexcept {
     processWide_ = std::exchange(other.processWide_, false);
 #endif
     locked_ = std::exchange(other.locked_, false);
+    takingOver_ = std::exchange(other.takingOver_, false);
     return *this;
 }
 
@@ -64,6 +85,8 @@ bool TLockFile::IsOpen() const {
 void TLockFile::Close() {
     if (handle_ == nullptr) return;
     Unlock();
+    if (takingOver_) UnlockAt(kTakeoverOffset);
+    takingOver_ = false;
     ::CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
 }
@@ -79,24 +102,20 @@ OVERLAPPED At(std::uint64_t offset) {
 
 }  // namespace
 
-TLockTry TLockFile::TryLock() {
+TLockTry TLockFile::TryLockAt(std::uint64_t offset) {
     if (handle_ == nullptr) return TLockTry::Unsupported;
-    OVERLAPPED at = At(kLockOffset);
+    OVERLAPPED at = At(offset);
     if (::LockFileEx(static_cast<HANDLE>(handle_),
-                     LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-        locked_ = true;
+                     LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
         return TLockTry::Taken;
-    }
     // Any other failure means this file cannot be locked at all: appending goes on without a
     // lock rather than not at all.
     return ::GetLastError() == ERROR_LOCK_VIOLATION ? TLockTry::Busy : TLockTry::Unsupported;
 }
 
-void TLockFile::Unlock() {
-    if (!locked_) return;
-    OVERLAPPED at = At(kLockOffset);
+void TLockFile::UnlockAt(std::uint64_t offset) {
+    OVERLAPPED at = At(offset);
     ::UnlockFileEx(static_cast<HANDLE>(handle_), 0, 1, 0, &at);
-    locked_ = false;
 }
 
 bool TLockFile::ReadStart(std::string& bytes, std::size_t limit) const {
@@ -227,22 +246,21 @@ bool TLockFile::IsOpen() const {
 void TLockFile::Close() {
     if (fd_ < 0) return;
     Unlock();
+    if (takingOver_) UnlockAt(kTakeoverOffset);
+    takingOver_ = false;
     ::close(fd_);
     fd_ = -1;
 }
 
-TLockTry TLockFile::TryLock() {
+TLockTry TLockFile::TryLockAt(std::uint64_t offset) {
     if (fd_ < 0) return TLockTry::Unsupported;
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    lock.l_start = static_cast<off_t>(kLockOffset);
+    lock.l_start = static_cast<off_t>(offset);
     lock.l_len = 1;
     for (;;) {
-        if (::fcntl(fd_, LockCommand(), &lock) == 0) {
-            locked_ = true;
-            return TLockTry::Taken;
-        }
+        if (::fcntl(fd_, LockCommand(), &lock) == 0) return TLockTry::Taken;
         if (errno == EINTR) continue;
 #ifdef F_OFD_SETLK
         // A kernel older than open file description locks: the process-wide kind instead.
@@ -268,15 +286,13 @@ int TLockFile::LockCommand() const {
 #endif
 }
 
-void TLockFile::Unlock() {
-    if (!locked_) return;
+void TLockFile::UnlockAt(std::uint64_t offset) {
     struct flock lock {};
     lock.l_type = F_UNLCK;
     lock.l_whence = SEEK_SET;
-    lock.l_start = static_cast<off_t>(kLockOffset);
+    lock.l_start = static_cast<off_t>(offset);
     lock.l_len = 1;
     ::fcntl(fd_, LockCommand(), &lock);
-    locked_ = false;
 }
 
 bool TLockFile::ReadStart(std::string& bytes, std::size_t limit) const {

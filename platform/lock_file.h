@@ -43,6 +43,10 @@ class TLockFile {
 
     TLockTry TryLock();
     void Unlock();
+    // A second byte, held by a writer while it takes a stale lock file over: of two writers that
+    // judge the same file stale, the second looks again only when the first has renamed it.
+    // Released by Close.
+    TLockTry TryLockTakeover();
 
     // The file's first `limit` bytes at most; false when they cannot be read.
     bool ReadStart(std::string& bytes, std::size_t limit) const;
@@ -56,6 +60,8 @@ class TLockFile {
     TFileIdentity Identity() const;
 
   private:
+    TLockTry TryLockAt(std::uint64_t offset);
+    void UnlockAt(std::uint64_t offset);
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else
@@ -64,6 +70,7 @@ class TLockFile {
     bool processWide_ = false;
 #endif
     bool locked_ = false;
+    bool takingOver_ = false;
 };
 
 // The identity of whatever the name stands for now; not valid when nothing does. Nothing is

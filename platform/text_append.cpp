@@ -342,7 +342,7 @@ std::unique_ptr<FileAppender::THold> FileAppender::Acquire(const QString& fileNa
             return hold;
         }
         if (IsStale(fileName, hold->lock)) {
-            Retire(lockPath, watches_.value(fileName));
+            Retire(hold->lock, lockPath, watches_.value(fileName));
             // Judged again from now on, whatever came of it.
             watches_[fileName].since = SteadyClock::now();
             continue;
@@ -389,9 +389,13 @@ bool FileAppender::IsStale(const QString& fileName, const TLockFile& lock) {
 
 // A lock left held by a writer that is gone: its file is renamed away, so that the next writer
 // makes a new one; the stale holder's journal is read from the renamed file by the first holder
-// of the new one. What is renamed must be the stale file itself; a new lock file that another
-// writer put in its place meanwhile is given its name back at once.
-void FileAppender::Retire(const std::filesystem::path& lockPath, const TWatch& seen) {
+// of the new one. What is renamed must be the stale file itself. Writers that judged it stale
+// together take it over one at a time, each holding the stale file's takeover byte: the next
+// one looks at the name only once the first has renamed the file, and renames nothing then. A
+// new lock file that was renamed all the same is given its name back at once.
+void FileAppender::Retire(TLockFile& held, const std::filesystem::path& lockPath,
+                          const TWatch& seen) {
+    if (held.TryLockTakeover() != TLockTry::Taken) return;
     if (IdentityOfPath(lockPath) != seen.identity) return;
     std::filesystem::path retired = lockPath;
     retired +=
@@ -558,7 +562,8 @@ TAppendResult FileAppender::AppendBlock(const QString& fileName, QByteArray byte
         Settle(id, fileName, true, false);
         return TAppendResult::Written;
     }
-    pending_.push_back({.fileName = fileName, .bytes = std::move(bytes), .id = id});
+    pending_.push_back(
+        {.fileName = fileName, .bytes = std::move(bytes), .id = id, .handedOverAt = -1, .handedOver = {}});
     if (const std::optional<TAppendResult> result =
             WriteWaiting(fileName, SteadyClock::now() + timings_.waitInAppend, id))
         return *result;

@@ -154,7 +154,7 @@ class FileAppender final : public TextAppender {
                                                std::chrono::steady_clock::time_point deadline);
     bool StillHeld(const THold& hold) const;
     bool IsStale(const QString& fileName, const TLockFile& lock);
-    void Retire(const std::filesystem::path& lockPath, const TWatch& seen);
+    void Retire(TLockFile& held, const std::filesystem::path& lockPath, const TWatch& seen);
     void FinishRetired(const QString& fileName, const THold& hold);
     void RecoverUnder(THold& hold, const QString& fileName);
     std::optional<TAppendResult> WriteBlock(THold& hold, const QString& fileName, TBlock& waiting);
