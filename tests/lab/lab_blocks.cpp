@@ -1,8 +1,18 @@
 #include "lab_blocks.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <cstdint>
+#include <thread>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 #include "platform/cp1251.h"
+#include "platform/lock_file.h"
+#include "platform/text_append.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -23,11 +33,6 @@ QString Header(int writer, int seq, int lines) {
     return u"лабараторыя пісьменнік=%1 нумар=%2 радкоў=%3"_s.arg(writer).arg(seq).arg(lines);
 }
 
-QByteArray Encoded(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) bytes += EncodeCp1251(line) + "\r\n";
-    return bytes;
-}
 
 }  // namespace
 
@@ -43,7 +48,7 @@ QStringList LabBlock(int writer, int seq) {
                      .arg((mix >> (i % 16)) % 97)
                      .arg(i * 13 % 101);
     }
-    lines << u"сума=%1"_s.arg(Fnv1a(Encoded(lines.mid(1))), 16, 16, QChar(u'0'));
+    lines << u"сума=%1"_s.arg(Fnv1a(EncodeLines(lines.mid(1))), 16, 16, QChar(u'0'));
     lines << u" "_s;
     return lines;
 }
@@ -86,3 +91,24 @@ TLabReading ReadLabFile(const QByteArray& bytes) {
     }
     return reading;
 }
+
+#ifndef _WIN32
+int WriteHalfBlock(TLockFile& lock, const QString& directory, int writer, int seq,
+                   const std::string& record, bool syncJournal) {
+    const QString lockPath = QDir(directory).filePath(FileAppender::LockName(kLabFile));
+    if (!lock.Open(QFileInfo(lockPath).filesystemFilePath())) return 4;
+    while (lock.TryLock() != TLockTry::Taken)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QFile file(QDir(directory).filePath(kLabFile));
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return 5;
+    const qint64 size = file.size();
+    const QByteArray block = EncodeLines(LabBlock(writer, seq));
+    const std::string journal = "append " + std::to_string(size) + ' ' +
+                                std::to_string(block.size()) + '\n' + block.toStdString();
+    if (!lock.WriteAt(0, record + journal, true) || (syncJournal && !lock.Sync())) return 6;
+    if (!file.seek(size) || file.write(block.left(block.size() / 2)) != block.size() / 2) return 7;
+    file.flush();
+    ::fsync(file.handle());
+    return 0;
+}
+#endif

@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <string>
+
+class TLockFile;
 
 inline const QString kLabFile = QStringLiteral("Protokol");
 
@@ -29,3 +32,13 @@ struct TLabReading {
 };
 
 TLabReading ReadLabFile(const QByteArray& bytes);
+
+#ifndef _WIN32
+// A writer stopped for good in the middle of an append, as it leaves the lab's file in
+// `directory`: it takes the lock as the appender does and keeps it while `lock` is open, puts
+// `record` and the journal of block `seq` of `writer` into the lock file (synced when
+// `syncJournal`), then the first half of the block into the file, synced. 0, or the exit code of
+// the step that failed: 4 the lock file, 5 the file, 6 the journal, 7 the half block.
+int WriteHalfBlock(TLockFile& lock, const QString& directory, int writer, int seq,
+                   const std::string& record, bool syncJournal);
+#endif

@@ -84,31 +84,13 @@ void Append(Appender& files, const QHash<std::uint64_t, bool>& fates, int writer
 }
 
 #ifndef _WIN32
-QByteArray Encoded(const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) bytes += EncodeCp1251(line) + "\r\n";
-    return bytes;
-}
-
 // A computer switched off in the middle of an append: it holds the lock, its journal is in the
 // lock file, half its block is in the file, and it is never heard of again.
 int Freeze(const QString& directory, int writer, int seq) {
     TLockFile lock;
-    const QString lockPath = QDir(directory).filePath(FileAppender::LockName(kLabFile));
-    if (!lock.Open(QFileInfo(lockPath).filesystemFilePath())) return 4;
-    while (lock.TryLock() != TLockTry::Taken) std::this_thread::sleep_for(1ms);
-    QFile file(QDir(directory).filePath(kLabFile));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return 5;
-    const qint64 size = file.size();
-    const QByteArray block = Encoded(LabBlock(writer, seq));
     const std::string record =
         "volmera-lock switched-off " + std::to_string(::getpid()) + " 00000000000000ff-1\n";
-    const std::string journal = "append " + std::to_string(size) + ' ' +
-                                std::to_string(block.size()) + '\n' + block.toStdString();
-    if (!lock.WriteAt(0, record + journal, true)) return 6;
-    if (!file.seek(size) || file.write(block.left(block.size() / 2)) != block.size() / 2) return 7;
-    file.flush();
-    ::fsync(file.handle());
+    if (const int fault = WriteHalfBlock(lock, directory, writer, seq, record, false)) return fault;
     Tell("H " + QByteArray::number(MonotonicMs()));
     ::raise(SIGSTOP);
     return 0;

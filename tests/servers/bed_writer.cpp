@@ -129,22 +129,10 @@ class TBell {
 // and it waits to be switched off.
 int Halfway(const QString& directory, int writer, int seq) {
     TLockFile lock;
-    const QString lockPath = QDir(directory).filePath(FileAppender::LockName(kLabFile));
-    if (!lock.Open(QFileInfo(lockPath).filesystemFilePath())) return 4;
-    while (lock.TryLock() != TLockTry::Taken) std::this_thread::sleep_for(1ms);
-    QFile file(QDir(directory).filePath(kLabFile));
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) return 5;
-    const qint64 size = file.size();
-    const QByteArray block = EncodeLines(LabBlock(writer, seq));
     const std::string record = "volmera-lock " + QSysInfo::machineHostName().toStdString() + ' ' +
                                std::to_string(::getpid()) + " 00000000000000ff-1\n";
-    const std::string journal = "append " + std::to_string(size) + ' ' +
-                                std::to_string(block.size()) + '\n' + block.toStdString();
     Tell('B', seq);
-    if (!lock.WriteAt(0, record + journal, true) || !lock.Sync()) return 6;
-    if (!file.seek(size) || file.write(block.left(block.size() / 2)) != block.size() / 2) return 7;
-    file.flush();
-    ::fsync(file.handle());
+    if (const int fault = WriteHalfBlock(lock, directory, writer, seq, record, true)) return fault;
     Tell("H " + Now());
     for (;;) ::pause();
 }
