@@ -9,12 +9,18 @@
 #endif
 #include <windows.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 #endif
 
 namespace {
@@ -73,7 +79,13 @@ bool TLockFile::Open(const std::filesystem::path& path, bool create, bool /*plai
     HANDLE h = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              create ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_HIDDEN, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD fault = ::GetLastError();
+        openFailedForNow_ = fault == ERROR_SHARING_VIOLATION || fault == ERROR_DELETE_PENDING ||
+                            fault == ERROR_LOCK_VIOLATION;
+        return false;
+    }
+    openFailedForNow_ = false;
     handle_ = h;
     return true;
 }
@@ -234,7 +246,24 @@ bool TLockFile::Open(const std::filesystem::path& path, bool create, bool plainO
     // Made for a program with more rights, a lock file is none of other accounts' business: one
     // that could open it could hold a lock on it and keep every writer waiting.
     const int fd = plainOnly ? OpenPlainFile(path, flags, 0660) : ::open(path.c_str(), flags, 0666);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        const int fault = errno;
+        // A name missing from a folder that is there is one another writer is renaming (a
+        // link to nowhere is not); a file of two names (for a plain file only) is one being
+        // given back its name.
+        struct stat folder {};
+        struct stat name {};
+        const std::filesystem::path parent = path.parent_path();
+        openFailedForNow_ = fault == ESTALE || fault == EINTR || fault == EAGAIN ||
+                            fault == EBUSY || fault == EEXIST || (plainOnly && fault == EMLINK) ||
+                            (fault == ENOENT &&
+                             ::stat(parent.empty() ? "." : parent.c_str(), &folder) == 0 &&
+                             S_ISDIR(folder.st_mode) && ::lstat(path.c_str(), &name) != 0 &&
+                             errno == ENOENT);
+        errno = fault;
+        return false;
+    }
+    openFailedForNow_ = false;
     fd_ = fd;
     return true;
 }
@@ -340,11 +369,57 @@ TFileIdentity TLockFile::Identity() const {
     return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), true};
 }
 
+#ifdef __linux__
+namespace {
+
+// Whether the file system of the device is an SMB share. Linux's SMB client answers a question
+// about a name (its attributes, its file number) through any file of that name that a program of
+// this computer holds open, even one that another computer has since renamed away: only a
+// listing of the folder is always the server's. The answer is kept for each file system.
+bool NamesAnsweredByOpenFiles(const std::filesystem::path& folder, dev_t device) {
+    static std::mutex guard;
+    static std::map<dev_t, bool> known;
+    const std::lock_guard<std::mutex> lock(guard);
+    if (const auto it = known.find(device); it != known.end()) return it->second;
+    constexpr unsigned long kSmb1 = 0xFF534D42, kSmb2 = 0xFE534D42;
+    struct statfs system {};
+    if (::statfs(folder.c_str(), &system) != 0) return false;
+    const unsigned long type = static_cast<unsigned long>(system.f_type) & 0xFFFFFFFFu;
+    return known[device] = type == kSmb1 || type == kSmb2;
+}
+
+// The identity of the name as the folder's listing gives it.
+TFileIdentity IdentityInListing(const std::filesystem::path& folder, dev_t device,
+                                const std::string& name) {
+    DIR* listing = ::opendir(folder.c_str());
+    if (listing == nullptr) return {};
+    TFileIdentity identity;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (name == entry->d_name) {
+            identity = {std::uint64_t(device), std::uint64_t(entry->d_ino), true};
+            break;
+        }
+    }
+    ::closedir(listing);
+    return identity;
+}
+
+}  // namespace
+#endif
+
 TFileIdentity IdentityOfPath(const std::filesystem::path& path) {
+#ifdef __linux__
+    const std::filesystem::path parent = path.parent_path();
+    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) == 0 &&
+        NamesAnsweredByOpenFiles(folder, folderInfo.st_dev))
+        return IdentityInListing(folder, folderInfo.st_dev, path.filename());
+#endif
 #if defined(__linux__) && defined(AT_STATX_FORCE_SYNC)
-    // Asked of the file server: a client answers for a name from what it saw of it up to a
-    // second ago (an SMB client without a lease always does), and a lock file that another
-    // computer has just renamed away would still look like the one under the name.
+    // Asked of the file server: a client answers for a name from what it saw of it a moment
+    // ago, and a lock file that another computer has just renamed away would still look like
+    // the one under the name.
     struct statx info {};
     if (::statx(AT_FDCWD, path.c_str(), AT_STATX_FORCE_SYNC, STATX_INO, &info) != 0) return {};
     return {std::uint64_t(::makedev(info.stx_dev_major, info.stx_dev_minor)),

@@ -39,6 +39,10 @@ class TLockFile {
     // must stand for a plain file of one name (see OpenPlainFile).
     bool Open(const std::filesystem::path& path, bool create = true, bool plainOnly = false);
     bool IsOpen() const;
+    // Whether the last Open failed only for the moment: the name was being renamed, removed or
+    // given back by another writer just then. Any other failure (no rights, a read-only folder,
+    // something other than a plain file) lasts.
+    bool OpenFailedForNow() const { return openFailedForNow_; }
     void Close();
 
     TLockTry TryLock();
@@ -71,10 +75,12 @@ class TLockFile {
 #endif
     bool locked_ = false;
     bool takingOver_ = false;
+    bool openFailedForNow_ = false;
 };
 
-// The identity of whatever the name stands for now; not valid when nothing does. Nothing is
-// opened on POSIX, where closing any descriptor of a file drops this process's record locks.
+// The identity of whatever the name stands for now on the file server too; not valid when nothing
+// does. Nothing is opened on POSIX, where closing any descriptor of a file drops this process's
+// record locks.
 TFileIdentity IdentityOfPath(const std::filesystem::path& path);
 
 // Renames `from` to `to`, which must not exist yet.

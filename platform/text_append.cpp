@@ -317,9 +317,12 @@ std::unique_ptr<FileAppender::THold> FileAppender::Acquire(const QString& fileNa
     for (;;) {
         auto hold = std::make_unique<THold>();
         if (!hold->lock.Open(lockPath, true, plainOnly_)) {
-            // A lock file briefly of two names is one being given back its name by a writer
-            // that took over a stale lock; anything else that is no plain file stays refused.
-            if (!plainOnly_ || errno != EMLINK) return AcquireOnFileItself(fileName, deadline);
+            // A lock file that another writer is renaming away or giving back its name at this
+            // moment is opened again. Only a folder that takes no lock file at all has the file
+            // itself locked: every writer of the folder then does so alike, while a writer that
+            // locked the file itself beside others that hold the lock file would write among
+            // them.
+            if (!hold->lock.OpenFailedForNow()) return AcquireOnFileItself(fileName, deadline);
             if (SteadyClock::now() >= deadline) return nullptr;
             Pause(pause, deadline);
             continue;

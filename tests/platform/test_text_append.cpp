@@ -73,6 +73,8 @@ class TestTextAppend : public QObject {
     void appendFinishesTheCutBlockFirst();
     void blocksWaitWhileAnotherWriterHoldsTheFile();
     void aLockLeftByAWriterThatIsGoneIsTakenOver();
+    void aLockFileThatCannotBeMadeLocksTheFileItself_data();
+    void aLockFileThatCannotBeMadeLocksTheFileItself();
     void everyBlockIsToldWrittenOrFailed_data();
     void everyBlockIsToldWrittenOrFailed();
     void tellsWhetherAFileCanTakeLines_data();
@@ -310,6 +312,27 @@ void TestTextAppend::aLockLeftByAWriterThatIsGoneIsTakenOver() {
 // What became of each block is told once, also of a block that waited for another writer and
 // met a full disk (the file size limit) when its turn came; FinishPending then owns up to it,
 // once. A later block that gets in is told too.
+// Something in the lock file's place that will never open as one: the block goes in at once,
+// under a lock on the file itself, and does not wait for a lock file as for one that another
+// writer is renaming at that moment.
+void TestTextAppend::aLockFileThatCannotBeMadeLocksTheFileItself_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a link to nowhere") << false;
+    QTest::newRow("a folder") << true;
+}
+
+void TestTextAppend::aLockFileThatCannotBeMadeLocksTheFileItself() {
+    QFETCH(bool, folder);
+    if (folder)
+        QVERIFY(QDir(dir_->path()).mkdir(FileAppender::LockName(kLog)));
+    else
+        QVERIFY(QFile::link(dir_->filePath(QStringLiteral("missing/x")), LockPath()));
+    QVERIFY(WriteFile(LogPath(), "0\r\n"));
+    FileAppender appender(dir_->path());
+    QCOMPARE(appender.AppendLines(kLog, {"1"}), TAppendResult::Written);
+    QCOMPARE(ReadAll(LogPath()), QByteArray("0\r\n1\r\n"));
+}
+
 void TestTextAppend::everyBlockIsToldWrittenOrFailed_data() {
     QTest::addColumn<bool>("held");  // another writer holds the file at the append
     QTest::addColumn<bool>("full");  // the disk is full when the block's turn comes
