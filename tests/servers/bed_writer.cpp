@@ -20,10 +20,19 @@
 // Options: --first N, --stale-ms N, --stop-after-journal SEQ (the appender stops itself right
 // after the journal of block SEQ is synced into the lock file, before the block, so that its
 // computer can be frozen while it holds the lock; it goes on when continued).
+// With BED_TRACE set to a file's path, every lock asked for, rename, link, removal, identity
+// asked of the server and write of the writer goes there, a line each, with the file's inode
+// and the time: how the writers of a row took turns, when a row found a fault.
 // The wall clock is the host's in every guest, so times of different computers compare.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -47,12 +56,15 @@ using namespace std::chrono_literals;
 namespace {
 
 volatile bool stopArmed = false;
+// Where the trace goes, when asked for (BED_TRACE).
+int traceFd = -1;
 
 void Tell(const QByteArray& line) {
     const QByteArray bytes = line + '\n';
     if (::syscall(SYS_write, STDOUT_FILENO, bytes.constData(), size_t(bytes.size())) !=
         bytes.size())
         ::_exit(3);
+    if (traceFd >= 0) ::syscall(SYS_write, traceFd, bytes.constData(), size_t(bytes.size()));
 }
 
 QByteArray Now() {
@@ -65,6 +77,155 @@ void Tell(char what, int seq) {
 
 }  // namespace
 
+// ---- the trace ----
+namespace {
+
+void Trace(const char* format, ...) {
+    if (traceFd < 0) return;
+    char line[768];
+    const long long now = QDateTime::currentMSecsSinceEpoch();
+    int n = std::snprintf(line, sizeof line, "%lld %d ", now, int(::getpid()));
+    va_list args;
+    va_start(args, format);
+    n += std::vsnprintf(line + n, sizeof line - std::size_t(n) - 1, format, args);
+    va_end(args);
+    n = std::min(n, int(sizeof line) - 2);
+    line[n++] = '\n';
+    ::syscall(SYS_write, traceFd, line, std::size_t(n));
+}
+
+// "inode name" of an open file.
+std::string FdName(int fd) {
+    struct stat info {};
+    ::syscall(SYS_fstat, fd, &info);
+    char name[512] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const auto got = ::syscall(SYS_readlink, link.c_str(), name, sizeof name - 1);
+    const char* base = got > 0 ? std::strrchr(name, '/') : nullptr;
+    return std::to_string(info.st_ino) + ' ' + (base ? base + 1 : "?");
+}
+
+const char* Base(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+long FcntlTraced(int fd, int cmd, void* arg) {
+    const long done = ::syscall(SYS_fcntl, fd, cmd, arg);
+    const int fault = errno;
+    if (traceFd >= 0 && (cmd == F_SETLK || cmd == F_OFD_SETLK)) {
+        const auto* lock = static_cast<const struct flock*>(arg);
+        Trace("lock %s %lld %s -> %ld %d", lock->l_type == F_UNLCK ? "un" : "wr",
+              (long long)lock->l_start - (1LL << 30), FdName(fd).c_str(), done,
+              done < 0 ? fault : 0);
+    }
+    errno = fault;
+    return done;
+}
+
+}  // namespace
+
+extern "C" int fcntl(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    return int(FcntlTraced(fd, cmd, arg));
+}
+
+extern "C" int fcntl64(int fd, int cmd, ...) {
+    va_list args;
+    va_start(args, cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    return int(FcntlTraced(fd, cmd, arg));
+}
+
+namespace {
+
+int OpenTraced(const char* path, int flags, unsigned mode) {
+    const auto done = int(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+    const int fault = errno;
+    if (done < 0 && path[0] == '/') Trace("open %s -> %d %d", Base(path), done, fault);
+    errno = fault;
+    return done;
+}
+
+}  // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const unsigned mode =
+        (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, unsigned) : 0;
+    va_end(args);
+    return OpenTraced(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    va_list args;
+    va_start(args, flags);
+    const unsigned mode =
+        (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, unsigned) : 0;
+    va_end(args);
+    return OpenTraced(path, flags, mode);
+}
+
+extern "C" int rename(const char* from, const char* to) {
+    const auto done = int(::syscall(SYS_rename, from, to));
+    const int fault = errno;
+    Trace("rename %s %s -> %d %d", Base(from), Base(to), done, done < 0 ? fault : 0);
+    errno = fault;
+    return done;
+}
+
+extern "C" int link(const char* from, const char* to) {
+    const auto done = int(::syscall(SYS_link, from, to));
+    const int fault = errno;
+    Trace("link %s %s -> %d %d", Base(from), Base(to), done, done < 0 ? fault : 0);
+    errno = fault;
+    return done;
+}
+
+extern "C" int unlink(const char* path) {
+    const auto done = int(::syscall(SYS_unlink, path));
+    const int fault = errno;
+    Trace("unlink %s -> %d %d", Base(path), done, done < 0 ? fault : 0);
+    errno = fault;
+    return done;
+}
+
+extern "C" int statx(int dir, const char* path, int flags, unsigned mask, struct statx* info) {
+    const auto done = int(::syscall(SYS_statx, dir, path, flags, mask, info));
+    const int fault = errno;
+    if (path[0] != 0)
+        Trace("statx %s -> %d ino %llu", Base(path), done,
+              done == 0 ? (unsigned long long)info->stx_ino : 0ULL);
+    else
+        Trace("fstatx %s -> %d size %llu", FdName(dir).c_str(), done,
+              done == 0 ? (unsigned long long)info->stx_size : 0ULL);
+    errno = fault;
+    return done;
+}
+
+extern "C" ssize_t write(int fd, const void* buffer, size_t count) {
+    const auto done = ssize_t(::syscall(SYS_write, fd, buffer, count));
+    const int fault = errno;
+    if (traceFd >= 0 && fd > 2 && fd != traceFd)
+        Trace("write %s at %lld %zu -> %zd", FdName(fd).c_str(),
+              (long long)::lseek(fd, 0, SEEK_CUR) - (done > 0 ? done : 0), count, done);
+    errno = fault;
+    return done;
+}
+
+extern "C" int ftruncate(int fd, off_t size) {
+    const auto done = int(::syscall(SYS_ftruncate, fd, size));
+    const int fault = errno;
+    Trace("truncate %s %lld -> %d", FdName(fd).c_str(), (long long)size, done);
+    errno = fault;
+    return done;
+}
+
 // The appender writes its journal into the lock file with pwrite and syncs it; these let the
 // writer stop right after, holding the lock, when asked to.
 namespace {
@@ -73,6 +234,7 @@ bool journalWritten = false;
 
 extern "C" ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
     const auto done = ssize_t(::syscall(SYS_pwrite64, fd, buffer, count, offset));
+    Trace("pwrite %s at %lld %zu -> %zd", FdName(fd).c_str(), (long long)offset, count, done);
     if (stopArmed && offset > 0 && done == ssize_t(count) && count >= 7 &&
         std::memcmp(buffer, "append ", 7) == 0)
         journalWritten = true;
@@ -140,6 +302,8 @@ int Halfway(const QString& directory, int writer, int seq) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const char* trace = std::getenv("BED_TRACE"))
+        traceFd = ::open(trace, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 4) return 2;
