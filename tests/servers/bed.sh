@@ -28,21 +28,28 @@ bed_fail() {
 ns() { ip netns exec "$bed_ns" "$@"; }
 now_ms() { date +%s%3N; }
 
-# Ends every process of the namespace (the guests, smbd), then the namespace and the folder.
+# Every process of the bed: those of the namespace (the guests, smbd), and any guest's process
+# left in a namespace of an earlier run that is gone.
+bed_pids() {
+  {
+    ip netns pids "$bed_ns" 2>/dev/null || true
+    pgrep -f "uml_dir=$bed_state/uml" || true
+  } | sort -u
+}
+
+# Ends every process of the bed, then the namespace and the folder. A guest's kernel may still be
+# starting processes as it is killed, so its processes are ended until none is left.
 bed_cleanup() {
-  if ip netns list 2>/dev/null | grep -qw "$bed_ns"; then
-    local pids
-    pids=$(ip netns pids "$bed_ns" 2>/dev/null || true)
-    if [ -n "$pids" ]; then
-      # shellcheck disable=SC2086
-      kill -KILL $pids 2>/dev/null || true
-      for _ in $(seq 50); do
-        [ -z "$(ip netns pids "$bed_ns" 2>/dev/null)" ] && break
-        sleep 0.1
-      done
-    fi
-    ip netns del "$bed_ns" 2>/dev/null || true
-  fi
+  local pids
+  for _ in $(seq 100); do
+    pids=$(bed_pids)
+    [ -n "$pids" ] || break
+    # shellcheck disable=SC2086
+    kill -KILL $pids 2>/dev/null || true
+    sleep 0.1
+  done
+  [ -z "$(bed_pids)" ] || echo "servers: processes of the bed still running: $(bed_pids | tr '\n' ' ')" >&2
+  if ip netns list 2>/dev/null | grep -qw "$bed_ns"; then ip netns del "$bed_ns" 2>/dev/null || true; fi
   rm -rf "$bed_state"
 }
 

@@ -133,13 +133,8 @@ extern "C" int fcntl(int fd, int cmd, ...) {
     return int(FcntlTraced(fd, cmd, arg));
 }
 
-extern "C" int fcntl64(int fd, int cmd, ...) {
-    va_list args;
-    va_start(args, cmd);
-    void* arg = va_arg(args, void*);
-    va_end(args);
-    return int(FcntlTraced(fd, cmd, arg));
-}
+// The same calls under the names of the large-file interface.
+extern "C" int fcntl64(int fd, int cmd, ...) __attribute__((alias("fcntl")));
 
 namespace {
 
@@ -162,14 +157,7 @@ extern "C" int open(const char* path, int flags, ...) {
     return OpenTraced(path, flags, mode);
 }
 
-extern "C" int open64(const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const unsigned mode =
-        (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(args, unsigned) : 0;
-    va_end(args);
-    return OpenTraced(path, flags, mode);
-}
+extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
 extern "C" int rename(const char* from, const char* to) {
     const auto done = int(::syscall(SYS_rename, from, to));
