@@ -377,15 +377,17 @@ namespace {
 // this computer holds open, even one that another computer has since renamed away: only a
 // listing of the folder is always the server's. The answer is kept for each file system.
 bool NamesAnsweredByOpenFiles(const std::filesystem::path& folder, dev_t device) {
-    static std::mutex guard;
-    static std::map<dev_t, bool> known;
-    const std::lock_guard<std::mutex> lock(guard);
-    if (const auto it = known.find(device); it != known.end()) return it->second;
+    // Never destroyed: the program's last results are written from its exit handlers, after
+    // the statics made later than they were are gone.
+    static auto* const guard = new std::mutex;
+    static auto* const known = new std::map<dev_t, bool>;
+    const std::lock_guard<std::mutex> lock(*guard);
+    if (const auto it = known->find(device); it != known->end()) return it->second;
     constexpr unsigned long kSmb1 = 0xFF534D42, kSmb2 = 0xFE534D42;
     struct statfs system {};
     if (::statfs(folder.c_str(), &system) != 0) return false;
     const unsigned long type = static_cast<unsigned long>(system.f_type) & 0xFFFFFFFFu;
-    return known[device] = type == kSmb1 || type == kSmb2;
+    return (*known)[device] = type == kSmb1 || type == kSmb2;
 }
 
 // The identity of the name as the folder's listing gives it.

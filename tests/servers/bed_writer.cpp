@@ -159,28 +159,29 @@ extern "C" int open(const char* path, int flags, ...) {
 
 extern "C" int open64(const char* path, int flags, ...) __attribute__((alias("open")));
 
-extern "C" int rename(const char* from, const char* to) {
-    const auto done = int(::syscall(SYS_rename, from, to));
+namespace {
+
+// Traces what a call on names gave ("-> result errno"), and leaves errno as the call left it.
+int NamesTraced(long done, const char* what, const char* first, const char* second = "") {
     const int fault = errno;
-    Trace("rename %s %s -> %d %d", Base(from), Base(to), done, done < 0 ? fault : 0);
+    Trace("%s %s%s%s -> %ld %d", what, Base(first), second[0] ? " " : "", Base(second), done,
+          done < 0 ? fault : 0);
     errno = fault;
-    return done;
+    return int(done);
+}
+
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) {
+    return NamesTraced(::syscall(SYS_rename, from, to), "rename", from, to);
 }
 
 extern "C" int link(const char* from, const char* to) {
-    const auto done = int(::syscall(SYS_link, from, to));
-    const int fault = errno;
-    Trace("link %s %s -> %d %d", Base(from), Base(to), done, done < 0 ? fault : 0);
-    errno = fault;
-    return done;
+    return NamesTraced(::syscall(SYS_link, from, to), "link", from, to);
 }
 
 extern "C" int unlink(const char* path) {
-    const auto done = int(::syscall(SYS_unlink, path));
-    const int fault = errno;
-    Trace("unlink %s -> %d %d", Base(path), done, done < 0 ? fault : 0);
-    errno = fault;
-    return done;
+    return NamesTraced(::syscall(SYS_unlink, path), "unlink", path);
 }
 
 extern "C" int statx(int dir, const char* path, int flags, unsigned mask, struct statx* info) {
