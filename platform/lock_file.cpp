@@ -240,6 +240,30 @@ int OpenPlainFile(const std::filesystem::path& path, int flags, unsigned mode) {
     return -1;
 }
 
+namespace {
+
+// The folder a name lies in.
+std::filesystem::path FolderOf(const std::filesystem::path& path) {
+    const std::filesystem::path parent = path.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+// Whether an open that failed with `fault` fails only for the moment: a name missing from a
+// folder that is there is one another writer is renaming (a link to nowhere is not), and a file
+// of two names (for a plain file only) is one being given back its name.
+bool FailsForNow(const std::filesystem::path& path, int fault, bool plainOnly) {
+    if (fault == ESTALE || fault == EINTR || fault == EAGAIN || fault == EBUSY || fault == EEXIST)
+        return true;
+    if (plainOnly && fault == EMLINK) return true;
+    if (fault != ENOENT) return false;
+    struct stat folder {};
+    struct stat name {};
+    return ::stat(FolderOf(path).c_str(), &folder) == 0 && S_ISDIR(folder.st_mode) &&
+           ::lstat(path.c_str(), &name) != 0 && errno == ENOENT;
+}
+
+}  // namespace
+
 bool TLockFile::Open(const std::filesystem::path& path, bool create, bool plainOnly) {
     Close();
     const int flags = O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0);
@@ -248,18 +272,7 @@ bool TLockFile::Open(const std::filesystem::path& path, bool create, bool plainO
     const int fd = plainOnly ? OpenPlainFile(path, flags, 0660) : ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         const int fault = errno;
-        // A name missing from a folder that is there is one another writer is renaming (a
-        // link to nowhere is not); a file of two names (for a plain file only) is one being
-        // given back its name.
-        struct stat folder {};
-        struct stat name {};
-        const std::filesystem::path parent = path.parent_path();
-        openFailedForNow_ = fault == ESTALE || fault == EINTR || fault == EAGAIN ||
-                            fault == EBUSY || fault == EEXIST || (plainOnly && fault == EMLINK) ||
-                            (fault == ENOENT &&
-                             ::stat(parent.empty() ? "." : parent.c_str(), &folder) == 0 &&
-                             S_ISDIR(folder.st_mode) && ::lstat(path.c_str(), &name) != 0 &&
-                             errno == ENOENT);
+        openFailedForNow_ = FailsForNow(path, fault, plainOnly);
         errno = fault;
         return false;
     }
@@ -411,8 +424,7 @@ TFileIdentity IdentityInListing(const std::filesystem::path& folder, dev_t devic
 
 TFileIdentity IdentityOfPath(const std::filesystem::path& path) {
 #ifdef __linux__
-    const std::filesystem::path parent = path.parent_path();
-    const std::filesystem::path folder = parent.empty() ? std::filesystem::path(".") : parent;
+    const std::filesystem::path folder = FolderOf(path);
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) == 0 &&
         NamesAnsweredByOpenFiles(folder, folderInfo.st_dev))
