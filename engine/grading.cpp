@@ -55,14 +55,27 @@ QString ResultsLogLine(const QString& studentLine, const QString& dateTime, int 
            QString::number(kTimeAllowance) + u"; адзнака:"_s + QString::number(grade);
 }
 
-QString ResultsHeading(const QString& studentLine, int grade) {
-    return studentLine + u'\r' + u"Тэст скончаны!"_s + u'\r' + u"Ваша адзнака "_s +
+QString ResultsHeading(const QString& studentLine, int grade, TLanguage language) {
+    return studentLine + u'\r' + InLanguage(language, u"Тэст скончаны!"_s, u"Тест окончен!"_s) +
+           u'\r' + InLanguage(language, u"Ваша адзнака "_s, u"Ваша оценка "_s) +
            QString::number(grade);
 }
 
+QString SecondsWord(int seconds, TLanguage language) {
+    if (language != TLanguage::Russian) return u" секунд."_s;
+    const int lastTwo = seconds % 100;
+    const int last = seconds % 10;
+    if (lastTwo >= 11 && lastTwo <= 14) return u" секунд."_s;
+    if (last == 1) return u" секунда."_s;
+    if (last >= 2 && last <= 4) return u" секунды."_s;
+    return u" секунд."_s;
+}
+
 QString SummaryLine(const QString& studentLine, const QString& dateTime, const QString& hostName,
-                    int grade, int score, int secondsUsed) {
-    return studentLine + u' ' + dateTime + u' ' + hostName + u". Адзнака "_s +
-           QString::number(grade) + u". Балы "_s + QString::number(score) + u". Час "_s +
-           QString::number(secondsUsed) + u" секунд."_s;
+                    int grade, int score, int secondsUsed, TLanguage language) {
+    return studentLine + u' ' + dateTime + u' ' + hostName +
+           InLanguage(language, u". Адзнака "_s, u". Оценка "_s) + QString::number(grade) +
+           InLanguage(language, u". Балы "_s, u". Баллы "_s) + QString::number(score) +
+           InLanguage(language, u". Час "_s, u". Время "_s) + QString::number(secondsUsed) +
+           SecondsWord(secondsUsed, language);
 }

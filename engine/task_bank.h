@@ -15,6 +15,12 @@ struct TTaskContext {
     TTaskSheet& sheet;
     RandomSource& random;
     ITestScreen& screen;
+
+    // A sentence of the task in the run's language: Belarusian first, its Russian twin second.
+    // A generator draws its numbers and pictures once; only the words differ.
+    QString Say(const QString& belarusian, const QString& russian) const {
+        return InLanguage(run.language, belarusian, russian);
+    }
 };
 
 using TTaskGenerator = void (*)(TTaskContext&);

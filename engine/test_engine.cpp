@@ -16,8 +16,9 @@ using namespace Qt::Literals::StringLiterals;
 TTestEngine::TTestEngine(ITestScreen& screen, const TPlatform& platform, const TTaskBank& bank)
     : screen_(screen), platform_(platform), bank_(bank) {}
 
-void TTestEngine::StartRun(const QString& studentLine) {
+void TTestEngine::StartRun(const QString& studentLine, TLanguage language) {
     run.finished = false;
+    run.language = language;
     run.timeLeft = kTimeAllowance;
     screen_.ShowTimeLeft(run.timeLeft);
     run.taskNo = 1;
@@ -43,7 +44,7 @@ void TTestEngine::NextTask() {
     generate(context);
     sheet.optionCount = std::clamp(sheet.optionCount, 0, kOptionRows);
     for (int k = 1; k <= sheet.optionCount; ++k) sheet.optionOrder[k] = static_cast<uint8_t>(k);
-    sheet.instructionText = InstructionText(sheet.answerKind);
+    sheet.instructionText = InstructionText(sheet.answerKind, run.language);
     ShowProgress();
     ResetAnswerArea();
     ShowTaskSheet();
@@ -159,10 +160,11 @@ int TTestEngine::TwoNumbersPoints() {
 void TTestEngine::EvaluateAnswer() {
     if (run.finished) return;
     const int saved = run.score;
+    const TEngineWords& words = EngineWords(run.language);
     if (run.taskNo == 1) Protocol(run.studentLine);
-    Protocol(kTaskLinePrefix + QString::number(run.taskNo));
+    Protocol(words.taskLinePrefix + QString::number(run.taskNo));
     Protocol(sheet.taskText);
-    Protocol(kAnswerLine);
+    Protocol(words.answerLine);
     switch (sheet.answerKind) {
         case ansSeveral:
             run.score += ChoicePoints(TOptionKind::CheckBox);
@@ -187,8 +189,7 @@ void TTestEngine::EvaluateAnswer() {
         if (run.level > 0) run.reserve -= sheet.followUpPoints;
         run.level = 0;
     }
-    Protocol(u"Бал: "_s + QString::number(run.score - saved) + u" з "_s +
-             QString::number(sheet.taskPoints));
+    Protocol(PointsLine(run.score - saved, sheet.taskPoints, run.language));
 
     if (run.level == 0) ++run.taskNo;
     if (run.taskNo > kTopicCount) {
@@ -197,10 +198,10 @@ void TTestEngine::EvaluateAnswer() {
         return;
     }
     if (ShouldStopEarly(run.score, run.reserve)) {
-        screen_.Ask(kEarlyStopMessage, TQuestionButtons::YesOnly);
+        screen_.Ask(words.earlyStopMessage, TQuestionButtons::YesOnly);
         // The countdown may have graded the run while the message was open.
         if (run.finished) return;
-        Protocol(kEarlyStopLine);
+        Protocol(words.earlyStopLine);
         // Closing the message any other way than Yes grades too: the run never stays
         // without a task and without a mark.
         FinishRun();
@@ -222,9 +223,10 @@ void TTestEngine::KeepOrRepaintIllustration() {
 
 void TTestEngine::AskEarlyFinish() {
     if (run.finished) return;
-    const TQuestionAnswer answer = screen_.Ask(kEarlyFinishQuestion, TQuestionButtons::YesNo);
+    const TEngineWords& words = EngineWords(run.language);
+    const TQuestionAnswer answer = screen_.Ask(words.earlyFinishQuestion, TQuestionButtons::YesNo);
     if (answer != TQuestionAnswer::Yes || run.finished) return;
-    Protocol(kEarlyFinishLine);
+    Protocol(words.earlyFinishLine);
     FinishRun();
 }
 
@@ -242,8 +244,9 @@ void TTestEngine::FinishRun() {
         LogFileNameFor(host),
         {ResultsLogLine(run.studentLine, moment, run.score, secondsUsed, run.grade)});
 
-    screen_.SetResultsHeading(ResultsHeading(run.studentLine, run.grade));
-    Protocol(SummaryLine(run.studentLine, moment, host, run.grade, run.score, secondsUsed));
+    screen_.SetResultsHeading(ResultsHeading(run.studentLine, run.grade, run.language));
+    Protocol(SummaryLine(run.studentLine, moment, host, run.grade, run.score, secondsUsed,
+                         run.language));
     run.finished = true;
     screen_.SetTestScreenEnabled(false);
     screen_.ShowResults();

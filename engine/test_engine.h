@@ -17,9 +17,10 @@ class TTestEngine {
     TTestRun run;
     TTaskSheet sheet;
 
-    // Starts a run for the pupil named by `studentLine` and gives the first task. The caller has
-    // put the run's start picture into run.startPicture and shown it.
-    void StartRun(const QString& studentLine);
+    // Starts a run for the pupil named by `studentLine` and gives the first task; every text of
+    // the run is in `language`. The caller has put the run's start picture into
+    // run.startPicture and shown it.
+    void StartRun(const QString& studentLine, TLanguage language = TLanguage::Belarusian);
 
     // Generates the task for the current position and level and puts it on the screen.
     void NextTask();

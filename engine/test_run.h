@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/language.h"
+
 // How the pupil answers the current task. The values are stored and compared as integers.
 enum TAnswerKind : int {
     ansSeveral = 0,     // any number of the option check boxes
@@ -30,6 +32,7 @@ struct TTestRun {
     QString studentLine;
     bool finished = true;  // no run under way
     QImage startPicture;
+    TLanguage language = TLanguage::Belarusian;  // of every text the run shows and files
 };
 
 // The task on the screen as its generator filled it. A generator overwrites only what it uses:

@@ -1,38 +1,67 @@
 #include "engine/texts.h"
 
-// The instructions below the answer area, one per answer kind. Their spacing and quotation marks
-// are the program's own and stay as they are.
+// The instructions below the answer area, one per answer kind. The Belarusian ones keep their
+// spacing and quotation marks as the program has always shown them. The Russian ones name the
+// exponent mark by the Latin letter the number field takes.
 namespace {
 constexpr char16_t kInstructionSeveral[] =
     u"Укажыце ўсе найбольш падыходзячыя адказы і націсніце кнопку \"Далей\". Пры выбары адказаў "
     u"можна выкарыстоўваць лічбавыя клавішы і клавішу \"Enter\" ці мыш.  Для  выбару адказу (ці "
     u"адмены выбару) націсніце адпаведную яго нумару лічбавую клавішу ці клікніце па ім мышкай. "
     u"Для вяртання ў поле адказаў выкарыстоўвайце клавішу \"Tab\".";
+constexpr char16_t kInstructionSeveralRu[] =
+    u"Укажите все наиболее подходящие ответы и нажмите кнопку \"Далее\". При выборе ответов можно "
+    u"пользоваться цифровыми клавишами и клавишей \"Enter\" или мышью. Чтобы выбрать ответ (или "
+    u"отменить выбор), нажмите цифровую клавишу с его номером или щелкните по нему мышью. Чтобы "
+    u"вернуться в поле ответов, используйте клавишу \"Tab\".";
 constexpr char16_t kInstructionOne[] =
     u"Укажыце адзін найбольш падыходзячы адказ і націсніце кнопку \"Далей. Пры выбары адказу можна "
     u"выкарыстоўваць  лічбавыя клавішы і клавішу \"Enter\" ці мыш.  Для  выбару адказу (ці адмены "
     u"выбару) націсніце адпаведную яго нумару лічбавую клавішу ці клікніце па ім мышкай. Для "
     u"вяртання ў поле адказаў выкарыстоўвайце клавішу \"Tab\".";
+constexpr char16_t kInstructionOneRu[] =
+    u"Укажите один наиболее подходящий ответ и нажмите кнопку \"Далее\". При выборе ответа можно "
+    u"пользоваться цифровыми клавишами и клавишей \"Enter\" или мышью. Чтобы выбрать ответ (или "
+    u"отменить выбор), нажмите цифровую клавишу с его номером или щелкните по нему мышью. Чтобы "
+    u"вернуться в поле ответов, используйте клавишу \"Tab\".";
 constexpr char16_t kInstructionNumber[] =
     u"Набярыце патрэбны лік і націсніце кнопку \"Далей\". Пры наборы ліку можна выкарыстоўваць як "
     u"фармат з фіксаванай кропкай, так і фармат з плаваючай кропкай (пры гэтым мантысу аддзяляйце "
     u"ад парадку сімвалам \"е\"). Для вяртання ў поле адказу выкарыстоўвайце клавішу Tab.";
+constexpr char16_t kInstructionNumberRu[] =
+    u"Наберите нужное число и нажмите кнопку \"Далее\". Число можно записать как с фиксированной, "
+    u"так и с плавающей запятой (мантиссу при этом отделяйте от порядка латинской буквой \"e\"). "
+    u"Чтобы вернуться в поле ответа, используйте клавишу \"Tab\".";
 constexpr char16_t kInstructionTwoNumbers[] =
     u"У кожным полі набярыце патрэбны лік і націсніце кнопку \"Далей\". Увод лікаў у кожным з "
     u"палёў рэкамендуецца заканчваць націсканнем на клавішу Enter. Калі першы лік адмоўны, то і "
     u"другі лік будзе лічыцца адмоўным (незалежна ад знаку перад ім)";
+constexpr char16_t kInstructionTwoNumbersRu[] =
+    u"В каждом поле наберите нужное число и нажмите кнопку \"Далее\". Ввод числа в каждое поле "
+    u"рекомендуется заканчивать нажатием клавиши \"Enter\". Если первое число отрицательное, то и "
+    u"второе число будет считаться отрицательным (независимо от знака перед ним).";
+
+QString Pick(TLanguage language, const char16_t* belarusian, const char16_t* russian) {
+    return QString::fromUtf16(language == TLanguage::Russian ? russian : belarusian);
+}
 }  // namespace
 
-QString InstructionText(TAnswerKind kind) {
+QString InstructionText(TAnswerKind kind, TLanguage language) {
     switch (kind) {
         case ansSeveral:
-            return QString::fromUtf16(kInstructionSeveral);
+            return Pick(language, kInstructionSeveral, kInstructionSeveralRu);
         case ansOne:
-            return QString::fromUtf16(kInstructionOne);
+            return Pick(language, kInstructionOne, kInstructionOneRu);
         case ansNumber:
-            return QString::fromUtf16(kInstructionNumber);
+            return Pick(language, kInstructionNumber, kInstructionNumberRu);
         case ansTwoNumbers:
-            return QString::fromUtf16(kInstructionTwoNumbers);
+            return Pick(language, kInstructionTwoNumbers, kInstructionTwoNumbersRu);
     }
     return {};
+}
+
+QString PointsLine(int gained, int taskPoints, TLanguage language) {
+    const TEngineWords& words = EngineWords(language);
+    return words.pointsPrefix + QString::number(gained) + words.pointsOf +
+           QString::number(taskPoints);
 }
