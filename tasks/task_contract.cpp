@@ -30,20 +30,21 @@ void ShowTaskPicture(TTaskContext& context, QStringView name) {
     screen.IllustrationChanged();
 }
 
-void SetChangeFactorOptions(TTaskContext& context) {
-    TTaskSheet& s = context.sheet;
-    s.options[1] = u"Паменшыцца ў 2 разы."_s;
-    s.options[2] = u"Паменшыцца ў 3 разы."_s;
-    s.options[3] = u"Паменшыцца ў 4 разы."_s;
-    s.options[4] = u"Паменшыцца ў 9 разоў."_s;
-    s.options[5] = u"Павялічыцца ў 2 разы."_s;
-    s.options[6] = u"Павялічыцца ў 3 разы."_s;
-    s.options[7] = u"Павялічыцца ў 4 разы."_s;
-    s.options[8] = u"Павялічыцца ў 9 разоў."_s;
-    s.options[9] = u"Пэўным чынам адказаць нельга."_s;
-    if (Coin(context.random) == 1) {
-        s.options[4] = u"Паменшыцца ў 16 разоў."_s;
-        s.options[8] = u"Павялічыцца ў 16 разоў."_s;
+void SetChangeFactorOptions(TTaskContext& c) {
+    TTaskSheet& s = c.sheet;
+    // 2, 3 and 4 take "разы" / "раза", 9 and 16 "разоў" / "раз".
+    s.options[1] = c.Say(u"Паменшыцца ў 2 разы."_s, u"Уменьшится в 2 раза."_s);
+    s.options[2] = c.Say(u"Паменшыцца ў 3 разы."_s, u"Уменьшится в 3 раза."_s);
+    s.options[3] = c.Say(u"Паменшыцца ў 4 разы."_s, u"Уменьшится в 4 раза."_s);
+    s.options[4] = c.Say(u"Паменшыцца ў 9 разоў."_s, u"Уменьшится в 9 раз."_s);
+    s.options[5] = c.Say(u"Павялічыцца ў 2 разы."_s, u"Увеличится в 2 раза."_s);
+    s.options[6] = c.Say(u"Павялічыцца ў 3 разы."_s, u"Увеличится в 3 раза."_s);
+    s.options[7] = c.Say(u"Павялічыцца ў 4 разы."_s, u"Увеличится в 4 раза."_s);
+    s.options[8] = c.Say(u"Павялічыцца ў 9 разоў."_s, u"Увеличится в 9 раз."_s);
+    s.options[9] = c.Say(u"Пэўным чынам адказаць нельга."_s, u"Однозначно ответить нельзя."_s);
+    if (Coin(c.random) == 1) {
+        s.options[4] = c.Say(u"Паменшыцца ў 16 разоў."_s, u"Уменьшится в 16 раз."_s);
+        s.options[8] = c.Say(u"Павялічыцца ў 16 разоў."_s, u"Увеличится в 16 раз."_s);
     }
 }
 

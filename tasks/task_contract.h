@@ -16,9 +16,9 @@ void FillOptionPoints(TTaskSheet& sheet, uint8_t count, int8_t value);
 // named task picture unscaled, centred on the control with the offsets truncated toward zero.
 void ShowTaskPicture(TTaskContext& context, QStringView name);
 
-// The nine options of the tasks that ask how and by how many times a quantity changes: smaller
-// by 2, 3, 4 and 9 times, larger by the same, and "cannot be said". A coin then turns both 9s
-// into 16s together.
+// The nine options of the tasks that ask how and by how many times a quantity changes, in the
+// run's language: smaller by 2, 3, 4 and 9 times, larger by the same, and "cannot be said". A coin
+// then turns both 9s into 16s together.
 void SetChangeFactorOptions(TTaskContext& context);
 
 // A random integer from 0 to 1.

@@ -20,12 +20,13 @@ int OppositeDirection(int option) {
     return kOpposite[option];
 }
 
-void SetDirectionOptions(TTaskSheet& sheet) {
-    sheet.options[1] = u"Уніз"_s;
-    sheet.options[2] = u"Уверх"_s;
-    sheet.options[3] = u"Улева"_s;
-    sheet.options[4] = u"Управа"_s;
-    sheet.options[5] = u"Пэўным чынам адказаць нельга"_s;
+void SetDirectionOptions(const TTaskContext& c) {
+    TTaskSheet& s = c.sheet;
+    s.options[1] = c.Say(u"Уніз"_s, u"Вниз"_s);
+    s.options[2] = c.Say(u"Уверх"_s, u"Вверх"_s);
+    s.options[3] = c.Say(u"Улева"_s, u"Влево"_s);
+    s.options[4] = c.Say(u"Управа"_s, u"Вправо"_s);
+    s.options[5] = c.Say(u"Пэўным чынам адказаць нельга"_s, u"Однозначно ответить нельзя"_s);
 }
 
 }  // namespace
@@ -34,13 +35,15 @@ void MakeCellPolarityTask(TTaskContext& c) {
     TTaskSheet& s = c.sheet;
     s.pick1 = static_cast<uint8_t>(1 + Coin(c.random));
     s.pick2 = static_cast<uint8_t>(1 + Coin(c.random));
-    s.phrase1 = s.pick2 == 1 ? u"левага"_s : u"правага"_s;
+    s.phrase1 = s.pick2 == 1 ? c.Say(u"левага"_s, u"левый"_s) : c.Say(u"правага"_s, u"правый"_s);
     ShowTaskPicture(c, s.pick1 == 1 ? u"1_1L" : u"1_1R");
-    s.taskText =
-        u"На малюнку паказаны гальванічны элемент. Які знак яго "_s + s.phrase1 + u" полюса?"_s;
-    s.options[1] = u"Дадатны"_s;
-    s.options[2] = u"Адмоўны"_s;
-    s.options[3] = u"Пэўным чынам адказаць нельга"_s;
+    s.taskText = c.Say(
+        u"На малюнку паказаны гальванічны элемент. Які знак яго "_s + s.phrase1 + u" полюса?"_s,
+        u"На рисунке изображен гальванический элемент. Какой знак имеет его "_s + s.phrase1 +
+            u" полюс?"_s);
+    s.options[1] = c.Say(u"Дадатны"_s, u"Положительный"_s);
+    s.options[2] = c.Say(u"Адмоўны"_s, u"Отрицательный"_s);
+    s.options[3] = c.Say(u"Пэўным чынам адказаць нельга"_s, u"Однозначно ответить нельзя"_s);
     s.optionCount = 3;
     s.taskPoints = 2;
     s.followUpPoints = 5;
@@ -57,10 +60,13 @@ void MakeCurrentDirectionTask(TTaskContext& c) {
     ShowTaskPicture(c, s.pick1 == 1 ? u"1_2L" : u"1_2R");
     s.pick2 = static_cast<uint8_t>(1 + c.random.Draw(3));
     s.phrase1 = u"R"_s + QString::number(s.pick2);
-    s.taskText =
+    s.taskText = c.Say(
         u"На малюнку паказана схема электрычнага ланцуга. Куды накіраваны электрычны ток у рэзістары "_s +
-        s.phrase1 + u"?"_s;
-    SetDirectionOptions(s);
+            s.phrase1 + u"?"_s,
+        u"На рисунке изображена схема электрической цепи. Куда направлен электрический ток в "
+        u"резисторе "_s +
+            s.phrase1 + u"?"_s);
+    SetDirectionOptions(c);
     s.optionCount = 5;
     s.taskPoints = 3;
     s.followUpPoints = 2;
@@ -74,10 +80,14 @@ void MakeCurrentDirectionTask(TTaskContext& c) {
 void MakeChargeMotionTask(TTaskContext& c) {
     TTaskSheet& s = c.sheet;
     s.pick3 = static_cast<uint8_t>(1 + Coin(c.random));
-    s.phrase2 = s.pick3 == 1 ? u"дадатныя"_s : u"адмоўныя"_s;
-    s.taskText = u"На малюнку паказана схема электрычнага ланцуга. Куды праз рэзістар "_s +
-                 s.phrase1 + u" будуць рухацца "_s + s.phrase2 + u" зарады?"_s;
-    SetDirectionOptions(s);
+    s.phrase2 = s.pick3 == 1 ? c.Say(u"дадатныя"_s, u"положительные"_s)
+                             : c.Say(u"адмоўныя"_s, u"отрицательные"_s);
+    // The resistor's name (phrase1) is the one the task before asked about.
+    s.taskText = c.Say(u"На малюнку паказана схема электрычнага ланцуга. Куды праз рэзістар "_s +
+                           s.phrase1 + u" будуць рухацца "_s + s.phrase2 + u" зарады?"_s,
+                       u"На рисунке изображена схема электрической цепи. Куда будут двигаться "_s +
+                           s.phrase2 + u" заряды через резистор "_s + s.phrase1 + u"?"_s);
+    SetDirectionOptions(c);
     s.optionCount = 5;
     s.taskPoints = 2;
     FillOptionPoints(s, 5, 0);

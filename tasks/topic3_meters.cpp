@@ -22,9 +22,10 @@ const TScale& Scale(int pick2) {
     return kScales[std::clamp(pick2, 1, 4) - 1];
 }
 
-// pick1: 1 ammeter, 2 voltmeter.
-QString MeterGenitive(int pick1) {
-    return pick1 == 1 ? u"амперметра"_s : u"вальтметра"_s;
+// The meter of pick1 (1 ammeter, 2 voltmeter) in the genitive.
+QString MeterGenitive(const TTaskContext& c) {
+    return c.sheet.pick1 == 1 ? c.Say(u"амперметра"_s, u"амперметра"_s)
+                              : c.Say(u"вальтметра"_s, u"вольтметра"_s);
 }
 
 constexpr double kHalfPi = 1.5707963267948966;
@@ -50,10 +51,12 @@ void MakeMeterSymbolTask(TTaskContext& c) {
     TTaskSheet& s = c.sheet;
     s.pick1 = static_cast<uint8_t>(1 + Coin(c.random));
     ShowTaskPicture(c, s.pick1 == 1 ? u"3_1A" : u"3_1V");
-    s.taskText = u"Як называецца прыбор, схематычнае абазначэнне якога паказана на малюнку?"_s;
-    s.options[1] = u"Амперметр."_s;
-    s.options[2] = u"Вальтметр."_s;
-    s.options[3] = u"Пэўным чынам адказаць нельга"_s;
+    s.taskText =
+        c.Say(u"Як называецца прыбор, схематычнае абазначэнне якога паказана на малюнку?"_s,
+              u"Как называется прибор, условное обозначение которого изображено на рисунке?"_s);
+    s.options[1] = c.Say(u"Амперметр."_s, u"Амперметр."_s);
+    s.options[2] = c.Say(u"Вальтметр."_s, u"Вольтметр."_s);
+    s.options[3] = c.Say(u"Пэўным чынам адказаць нельга"_s, u"Однозначно ответить нельзя"_s);
     s.optionCount = 3;
     s.taskPoints = 2;
     s.followUpPoints = 8;
@@ -69,11 +72,14 @@ void MakeScaleDivisionTask(TTaskContext& c) {
     s.pick2 = static_cast<uint8_t>(1 + c.random.Draw(4));
     const TScale& scale = Scale(s.pick2);
     ShowTaskPicture(c, scale.picture);
-    s.phrase1 = MeterGenitive(s.pick1);
-    s.phrase2 = s.pick1 == 1 ? u"А/дзял."_s : u"В/дзял."_s;
-    s.taskText = u"На малюнку паказана шкала "_s + s.phrase1 +
-                 u". Вызначце цану дзялення гэтай шкалы. "_s + u"Для адказу ўвядзіце лік у "_s +
-                 s.phrase2 + u"."_s;
+    s.phrase1 = MeterGenitive(c);
+    s.phrase2 = s.pick1 == 1 ? c.Say(u"А/дзял."_s, u"А/дел."_s) : c.Say(u"В/дзял."_s, u"В/дел."_s);
+    // The Russian sentence ends with the unit's own full stop.
+    s.taskText = c.Say(u"На малюнку паказана шкала "_s + s.phrase1 +
+                           u". Вызначце цану дзялення гэтай шкалы. "_s +
+                           u"Для адказу ўвядзіце лік у "_s + s.phrase2 + u"."_s,
+                       u"На рисунке изображена шкала "_s + s.phrase1 +
+                           u". Определите цену деления этой шкалы. Ответ введите в "_s + s.phrase2);
     s.correctValue = scale.divisionValue;
     s.tolerance = 0.05;
     s.taskPoints = 4;
@@ -90,10 +96,15 @@ void MakeMeterReadingTask(TTaskContext& c) {
     const int shift = c.random.Draw(6);
     DrawNeedle(c.screen, s.pick3, scale.divisions, shift);
     c.screen.IllustrationChanged();
-    s.phrase1 = MeterGenitive(s.pick1);
-    s.phrase2 = s.pick1 == 1 ? u"A"_s : u"В"_s;  // a Latin A for amperes, a Cyrillic В for volts
-    s.taskText = u"Вызначце паказанні "_s + s.phrase1 + u", шкала якога паказана на малюнку. "_s +
-                 u"Для адказу ўвядзіце лік у "_s + s.phrase2 + u"."_s;
+    s.phrase1 = MeterGenitive(c);
+    // The Belarusian text writes a Latin A for amperes; the Russian one a Cyrillic А, and both a
+    // Cyrillic В for volts.
+    s.phrase2 = s.pick1 == 1 ? c.Say(u"A"_s, u"А"_s) : c.Say(u"В"_s, u"В"_s);
+    s.taskText = c.Say(
+        u"Вызначце паказанні "_s + s.phrase1 + u", шкала якога паказана на малюнку. "_s +
+            u"Для адказу ўвядзіце лік у "_s + s.phrase2 + u"."_s,
+        u"Определите показания "_s + s.phrase1 +
+            u", шкала которого изображена на рисунке. Ответ введите в "_s + s.phrase2 + u"."_s);
     s.correctValue = 3 - s.pick3 * scale.divisionValue;
     s.tolerance = 0.05;
     s.taskPoints = 4;

@@ -24,19 +24,21 @@ void MakeMeterPolarityTask(TTaskContext& c) {
     s.pick1 = static_cast<uint8_t>(1 + c.random.Draw(4));
     ShowTaskPicture(c, kPictures[s.pick1 - 1]);
     s.pick2 = static_cast<uint8_t>(1 + Coin(c.random));
-    s.phrase1 = s.pick2 == 1 ? u"амперметра"_s : u"вальтметра"_s;
+    s.phrase1 = s.pick2 == 1 ? c.Say(u"амперметра"_s, u"амперметра"_s)
+                             : c.Say(u"вальтметра"_s, u"вольтметра"_s);
     s.pick3 = static_cast<uint8_t>(1 + Coin(c.random));
     // The ammeter stands in an upright wire, the voltmeter lies across the resistor.
     if (s.pick2 == 1) {
-        s.phrase2 = s.pick3 == 1 ? u"зверху"_s : u"знізу"_s;
+        s.phrase2 = s.pick3 == 1 ? c.Say(u"зверху"_s, u"сверху"_s) : c.Say(u"знізу"_s, u"снизу"_s);
     } else {
-        s.phrase2 = s.pick3 == 1 ? u"злева"_s : u"справа"_s;
+        s.phrase2 = s.pick3 == 1 ? c.Say(u"злева"_s, u"слева"_s) : c.Say(u"справа"_s, u"справа"_s);
     }
     s.taskText =
-        u"Які полюс "_s + s.phrase1 + u" павінен знаходзіцца "_s + s.phrase2 + u" ад яго?"_s;
-    s.options[1] = u"Дадатны."_s;
-    s.options[2] = u"Адмоўны."_s;
-    s.options[3] = u"Пэўным чынам адказаць нельга."_s;
+        c.Say(u"Які полюс "_s + s.phrase1 + u" павінен знаходзіцца "_s + s.phrase2 + u" ад яго?"_s,
+              u"Какой полюс "_s + s.phrase1 + u" должен находиться "_s + s.phrase2 + u"?"_s);
+    s.options[1] = c.Say(u"Дадатны."_s, u"Положительный."_s);
+    s.options[2] = c.Say(u"Адмоўны."_s, u"Отрицательный."_s);
+    s.options[3] = c.Say(u"Пэўным чынам адказаць нельга."_s, u"Однозначно ответить нельзя."_s);
     s.optionCount = 3;
     s.taskPoints = 2;
     s.followUpPoints = 8;
@@ -53,11 +55,16 @@ void MakeResistanceFromReadingsTask(TTaskContext& c) {
     s.pick1 = static_cast<uint8_t>(4 + c.random.Draw(200));
     const double current = (2 + c.random.Draw(4)) / 10.0;
     const double voltage = s.pick1 * current;
-    s.taskText =
+    // The Russian readings take the unit's sign, which no number bends.
+    s.taskText = c.Say(
         u"Пры рабоце схемы, паказанай на рысунку, амперметр паказаў сілу току "_s +
-        NumberText(current) + u" ампер, а вальтметр - напружанне "_s + NumberText(voltage) +
-        u" вольт. "_s +
-        u"Якое супраціўленне рэзістара? Для адказу ўвядзіце лік - значэнне супраціўлення ў омах"_s;
+            NumberText(current) + u" ампер, а вальтметр - напружанне "_s + NumberText(voltage) +
+            u" вольт. "_s +
+            u"Якое супраціўленне рэзістара? Для адказу ўвядзіце лік - значэнне супраціўлення ў омах"_s,
+        u"В цепи, схема которой изображена на рисунке, амперметр показал силу тока "_s +
+            NumberText(current) + u" А, а вольтметр - напряжение "_s + NumberText(voltage) +
+            u" В. Каково сопротивление резистора? Для ответа введите число - значение "
+            u"сопротивления в омах"_s);
     s.correctValue = s.pick1;
     s.tolerance = 0.05;
     s.taskPoints = 4;
@@ -70,11 +77,17 @@ void MakeResistanceUnitsTask(TTaskContext& c) {
     TTaskSheet& s = c.sheet;
     const int resistance = s.pick1;
     s.pick2 = static_cast<uint8_t>(1 + Coin(c.random));
-    s.phrase1 = s.pick2 == 1 ? u"міліомах"_s : u"кілаомах"_s;
-    s.taskText = u"У схеме, паказанай на малюнку, супраціўленне рэзістара складае "_s +
-                 QString::number(resistance) +
-                 u" Ом. Выразіце супраціўленне гэтага рэзістара ў "_s + s.phrase1 + u"? "_s +
-                 u"Для адказу ўвядзіце лік - значэнне супраціўлення ў "_s + s.phrase1 + u"."_s;
+    s.phrase1 =
+        s.pick2 == 1 ? c.Say(u"міліомах"_s, u"миллиомах"_s) : c.Say(u"кілаомах"_s, u"килоомах"_s);
+    const QString ohms = QString::number(resistance);
+    s.taskText =
+        c.Say(u"У схеме, паказанай на малюнку, супраціўленне рэзістара складае "_s + ohms +
+                  u" Ом. Выразіце супраціўленне гэтага рэзістара ў "_s + s.phrase1 + u"? "_s +
+                  u"Для адказу ўвядзіце лік - значэнне супраціўлення ў "_s + s.phrase1 + u"."_s,
+              u"В цепи, схема которой изображена на рисунке, сопротивление резистора "
+              u"равно "_s +
+                  ohms + u" Ом. Выразите сопротивление этого резистора в "_s + s.phrase1 +
+                  u". Для ответа введите число - значение сопротивления в "_s + s.phrase1 + u"."_s);
     s.correctValue = s.pick2 == 1 ? resistance * 1000.0 : resistance / 1000.0;
     s.tolerance = 0.001;
     s.taskPoints = 4;

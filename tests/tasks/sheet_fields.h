@@ -88,11 +88,22 @@ inline void SetOptions(TTaskSheet& sheet, const QStringList& texts, const QList<
 }
 
 // The options of the tasks that ask how and by how many times a quantity changes; `many` is "9"
-// or "16".
-inline QStringList ChangeFactorOptions(const QString& many) {
+// or "16". Russian counts "в 2 раза" but "в 9 раз" and "в 16 раз".
+inline QStringList ChangeFactorOptions(const QString& many, bool russian = false) {
+    if (russian) {
+        return {u"Уменьшится в 2 раза."_s,       u"Уменьшится в 3 раза."_s,
+                u"Уменьшится в 4 раза."_s,       u"Уменьшится в "_s + many + u" раз."_s,
+                u"Увеличится в 2 раза."_s,       u"Увеличится в 3 раза."_s,
+                u"Увеличится в 4 раза."_s,       u"Увеличится в "_s + many + u" раз."_s,
+                u"Однозначно ответить нельзя."_s};
+    }
     return {u"Паменшыцца ў 2 разы."_s,         u"Паменшыцца ў 3 разы."_s,
             u"Паменшыцца ў 4 разы."_s,         u"Паменшыцца ў "_s + many + u" разоў."_s,
             u"Павялічыцца ў 2 разы."_s,        u"Павялічыцца ў 3 разы."_s,
             u"Павялічыцца ў 4 разы."_s,        u"Павялічыцца ў "_s + many + u" разоў."_s,
             u"Пэўным чынам адказаць нельга."_s};
+}
+
+inline TLanguage Language(bool russian) {
+    return russian ? TLanguage::Russian : TLanguage::Belarusian;
 }

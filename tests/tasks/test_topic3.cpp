@@ -67,24 +67,43 @@ class TestTopic3 : public QObject {
     }
 
     void scaleDivision_data() {
+        QTest::addColumn<bool>("russian");
         QTest::addColumn<int>("pick1");
         QTest::addColumn<int>("pick2");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<double>("divisionValue");
+        QTest::addColumn<QString>("text");
         for (int meter = 1; meter <= 2; ++meter) {
             const char* name = meter == 1 ? "ammeter" : "voltmeter";
-            QTest::addRow("%s, 4 divisions", name) << meter << 1 << "3_2A" << 0.75;
-            QTest::addRow("%s, 6 divisions", name) << meter << 2 << "3_2B" << 0.5;
-            QTest::addRow("%s, 2 divisions", name) << meter << 3 << "3_2C" << 1.5;
-            QTest::addRow("%s, 3 divisions", name) << meter << 4 << "3_2D" << 1.0;
+            // Both units begin with a Cyrillic letter.
+            const QString text =
+                u"На малюнку паказана шкала "_s + (meter == 1 ? u"амперметра"_s : u"вальтметра"_s) +
+                u". Вызначце цану дзялення гэтай шкалы. Для адказу ўвядзіце лік у "_s +
+                (meter == 1 ? u"\u0410/дзял."_s : u"\u0412/дзял."_s) + u"."_s;
+            QTest::addRow("%s, 4 divisions", name) << false << meter << 1 << "3_2A" << 0.75 << text;
+            QTest::addRow("%s, 6 divisions", name) << false << meter << 2 << "3_2B" << 0.5 << text;
+            QTest::addRow("%s, 2 divisions", name) << false << meter << 3 << "3_2C" << 1.5 << text;
+            QTest::addRow("%s, 3 divisions", name) << false << meter << 4 << "3_2D" << 1.0 << text;
         }
+        // In Russian the unit's own full stop ends the sentence; its letters are Cyrillic too.
+        QTest::newRow("ammeter, 4 divisions, Russian")
+            << true << 1 << 1 << "3_2A" << 0.75
+            << u"На рисунке изображена шкала амперметра. Определите цену деления этой шкалы. "
+               u"Ответ введите в \u0410/дел."_s;
+        QTest::newRow("voltmeter, 3 divisions, Russian")
+            << true << 2 << 4 << "3_2D" << 1.0
+            << u"На рисунке изображена шкала вольтметра. Определите цену деления этой шкалы. "
+               u"Ответ введите в \u0412/дел."_s;
     }
     void scaleDivision() {
+        QFETCH(bool, russian);
         QFETCH(int, pick1);
         QFETCH(int, pick2);
         QFETCH(QString, picture);
         QFETCH(double, divisionValue);
+        QFETCH(QString, text);
         TTaskFixture f;
+        f.run.language = russian ? TLanguage::Russian : TLanguage::Belarusian;
         f.sheet.pick1 = uint8_t(pick1);
         f.sheet.keepOrder = true;  // left from the task before: not this task's to change
         f.sheet.optionCount = 3;
@@ -92,13 +111,7 @@ class TestTopic3 : public QObject {
         f.Make(MakeScaleDivisionTask);
 
         QVERIFY(f.ShowsPicture(picture));
-        // Both units begin with a Cyrillic letter.
-        const QString meter = pick1 == 1 ? u"амперметра"_s : u"вальтметра"_s;
-        const QString unit = pick1 == 1 ? u"А/дзял."_s : u"В/дзял."_s;
-        QCOMPARE(f.sheet.taskText, u"На малюнку паказана шкала "_s + meter +
-                                       u". Вызначце цану дзялення гэтай шкалы. Для адказу "
-                                       u"ўвядзіце лік у "_s +
-                                       unit + u"."_s);
+        QCOMPARE(f.sheet.taskText, text);
         QCOMPARE(f.sheet.correctValue, divisionValue);
         QCOMPARE(f.sheet.tolerance, 0.05);
         QCOMPARE(f.sheet.taskPoints, 4);
@@ -113,27 +126,52 @@ class TestTopic3 : public QObject {
     // The finer scales draw how many divisions the needle stands left of 3; the coarse ones
     // always put it one division left. Then the pivot's shift is drawn.
     void meterReading_data() {
+        QTest::addColumn<bool>("russian");
         QTest::addColumn<int>("pick1");
         QTest::addColumn<int>("pick2");
         QTest::addColumn<QList<int>>("coin");  // empty: no coin drawn
         QTest::addColumn<int>("shift");
         QTest::addColumn<int>("pick3");
         QTest::addColumn<double>("reading");
-        QTest::newRow("3_2A one division") << 1 << 1 << QList<int>{0} << 0 << 1 << 2.25;
-        QTest::newRow("3_2A two divisions") << 2 << 1 << QList<int>{1} << 5 << 2 << 1.5;
-        QTest::newRow("3_2B one division") << 1 << 2 << QList<int>{0} << 3 << 1 << 2.5;
-        QTest::newRow("3_2B two divisions") << 2 << 2 << QList<int>{1} << 1 << 2 << 2.0;
-        QTest::newRow("3_2C") << 1 << 3 << QList<int>{} << 2 << 1 << 1.5;
-        QTest::newRow("3_2D") << 2 << 4 << QList<int>{} << 4 << 1 << 2.0;
+        QTest::addColumn<QString>("text");
+        // A Latin A for amperes in Belarusian, a Cyrillic В for volts.
+        const QString ammeter =
+            u"Вызначце паказанні амперметра, шкала якога паказана на малюнку. "
+            u"Для адказу ўвядзіце лік у A."_s;
+        const QString voltmeter =
+            u"Вызначце паказанні вальтметра, шкала якога паказана на "
+            u"малюнку. Для адказу ўвядзіце лік у \u0412."_s;
+        QTest::newRow("3_2A one division")
+            << false << 1 << 1 << QList<int>{0} << 0 << 1 << 2.25 << ammeter;
+        QTest::newRow("3_2A two divisions")
+            << false << 2 << 1 << QList<int>{1} << 5 << 2 << 1.5 << voltmeter;
+        QTest::newRow("3_2B one division")
+            << false << 1 << 2 << QList<int>{0} << 3 << 1 << 2.5 << ammeter;
+        QTest::newRow("3_2B two divisions")
+            << false << 2 << 2 << QList<int>{1} << 1 << 2 << 2.0 << voltmeter;
+        QTest::newRow("3_2C") << false << 1 << 3 << QList<int>{} << 2 << 1 << 1.5 << ammeter;
+        QTest::newRow("3_2D") << false << 2 << 4 << QList<int>{} << 4 << 1 << 2.0 << voltmeter;
+        // Both units Cyrillic in Russian.
+        QTest::newRow("3_2A two divisions, ammeter, Russian")
+            << true << 1 << 1 << QList<int>{1} << 5 << 2 << 1.5
+            << u"Определите показания амперметра, шкала которого изображена на рисунке. Ответ "
+               u"введите в \u0410."_s;
+        QTest::newRow("3_2D, voltmeter, Russian")
+            << true << 2 << 4 << QList<int>{} << 4 << 1 << 2.0
+            << u"Определите показания вольтметра, шкала которого изображена на рисунке. Ответ "
+               u"введите в \u0412."_s;
     }
     void meterReading() {
+        QFETCH(bool, russian);
         QFETCH(int, pick1);
         QFETCH(int, pick2);
         QFETCH(QList<int>, coin);
         QFETCH(int, shift);
         QFETCH(int, pick3);
         QFETCH(double, reading);
+        QFETCH(QString, text);
         TTaskFixture f;
+        f.run.language = russian ? TLanguage::Russian : TLanguage::Belarusian;
         f.sheet.pick1 = uint8_t(pick1);
         f.sheet.pick2 = uint8_t(pick2);
         for (int c : coin) f.random.Expect(2, c);
@@ -141,13 +179,7 @@ class TestTopic3 : public QObject {
         f.sheet.followUpPoints = 4;
         f.Make(MakeMeterReadingTask);
 
-        // A Latin A for amperes here, a Cyrillic В for volts.
-        const QString meter = pick1 == 1 ? u"амперметра"_s : u"вальтметра"_s;
-        const QString unit = pick1 == 1 ? u"A"_s : u"В"_s;
-        QCOMPARE(f.sheet.taskText, u"Вызначце паказанні "_s + meter +
-                                       u", шкала якога паказана на малюнку. Для адказу ўвядзіце "
-                                       u"лік у "_s +
-                                       unit + u"."_s);
+        QCOMPARE(f.sheet.taskText, text);
         QCOMPARE(f.sheet.pick3, pick3);
         QCOMPARE(f.sheet.correctValue, reading);
         QCOMPARE(f.sheet.tolerance, 0.05);

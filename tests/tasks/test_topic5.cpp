@@ -61,29 +61,54 @@ class TestTopic5 : public QObject {
         QVERIFY(f.CanvasUntouched());
     }
 
-    // A growing resistance or a falling voltage lowers the current.
+    // A growing resistance or a falling voltage lowers the current. The change is worded to
+    // follow "пры" / "при" and carried to the next task in phrase1 (which way) and phrase2 (which
+    // quantity).
     void currentChange_data() {
+        QTest::addColumn<bool>("russian");
         QTest::addColumn<int>("directionCoin");
         QTest::addColumn<int>("quantityCoin");
         QTest::addColumn<QString>("direction");
         QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("right");
         QTest::newRow("growing resistance")
-            << 0 << 0 << u"павелічэнні"_s << u"яго супраціўлення"_s << 1;
-        QTest::newRow("falling voltage") << 1 << 1 << u"памяншэнні"_s << u"напружання на ім"_s << 1;
+            << false << 0 << 0 << u"павелічэнні"_s << u"яго супраціўлення"_s
+            << u"Як зменіцца сіла току ва ўчастку ланцуга пры павелічэнні яго супраціўлення?"_s
+            << 1;
+        QTest::newRow("falling voltage")
+            << false << 1 << 1 << u"памяншэнні"_s << u"напружання на ім"_s
+            << u"Як зменіцца сіла току ва ўчастку ланцуга пры памяншэнні напружання на ім?"_s << 1;
         QTest::newRow("growing voltage")
-            << 0 << 1 << u"павелічэнні"_s << u"напружання на ім"_s << 2;
+            << false << 0 << 1 << u"павелічэнні"_s << u"напружання на ім"_s
+            << u"Як зменіцца сіла току ва ўчастку ланцуга пры павелічэнні напружання на ім?"_s << 2;
         QTest::newRow("falling resistance")
-            << 1 << 0 << u"памяншэнні"_s << u"яго супраціўлення"_s << 2;
+            << false << 1 << 0 << u"памяншэнні"_s << u"яго супраціўлення"_s
+            << u"Як зменіцца сіла току ва ўчастку ланцуга пры памяншэнні яго супраціўлення?"_s << 2;
+        QTest::newRow("growing resistance, Russian")
+            << true << 0 << 0 << u"увеличении"_s << u"его сопротивления"_s
+            << u"Как изменится сила тока на участке цепи при увеличении его сопротивления?"_s << 1;
+        QTest::newRow("falling voltage, Russian")
+            << true << 1 << 1 << u"уменьшении"_s << u"напряжения на нем"_s
+            << u"Как изменится сила тока на участке цепи при уменьшении напряжения на нем?"_s << 1;
+        QTest::newRow("growing voltage, Russian")
+            << true << 0 << 1 << u"увеличении"_s << u"напряжения на нем"_s
+            << u"Как изменится сила тока на участке цепи при увеличении напряжения на нем?"_s << 2;
+        QTest::newRow("falling resistance, Russian")
+            << true << 1 << 0 << u"уменьшении"_s << u"его сопротивления"_s
+            << u"Как изменится сила тока на участке цепи при уменьшении его сопротивления?"_s << 2;
     }
     void currentChange() {
+        QFETCH(bool, russian);
         QFETCH(int, directionCoin);
         QFETCH(int, quantityCoin);
         QFETCH(QString, direction);
         QFETCH(QString, quantity);
+        QFETCH(QString, text);
         QFETCH(int, right);
         TTaskFixture f;
         f.sheet = Leftovers();
+        f.run.language = Language(russian);
         f.random.Expect(2, directionCoin).Expect(2, quantityCoin);
         QVERIFY_THROWS_NO_EXCEPTION(f.Make(MakeCurrentChangeTask));
 
@@ -92,13 +117,14 @@ class TestTopic5 : public QObject {
         expected.pick2 = static_cast<uint8_t>(1 + quantityCoin);
         expected.phrase1 = direction;
         expected.phrase2 = quantity;
-        expected.taskText = u"Як зменіцца сіла току ва ўчастку ланцуга пры "_s + direction +
-                            u" "_s + quantity + u"?"_s;
+        expected.taskText = text;
         QList<int> points = {0, 0, 0, 0};
         points[right - 1] = 3;
         SetOptions(expected,
-                   {u"Паменшыцца."_s, u"Павялічыцца."_s, u"Не зменіцца."_s,
-                    u"Пэўным чынам адказаць нельга."_s},
+                   russian ? QStringList{u"Уменьшится."_s, u"Увеличится."_s, u"Не изменится."_s,
+                                         u"Однозначно ответить нельзя."_s}
+                           : QStringList{u"Паменшыцца."_s, u"Павялічыцца."_s, u"Не зменіцца."_s,
+                                         u"Пэўным чынам адказаць нельга."_s},
                    points);
         expected.taskPoints = 3;
         expected.followUpPoints = 3;
@@ -112,34 +138,70 @@ class TestTopic5 : public QObject {
     // The follow-up of the change task: it reuses that task's words and picks and adds a factor.
     // Options 1 to 3 lower the current 2, 3 or 4 times, options 5 to 7 raise it.
     void currentFactor_data() {
+        QTest::addColumn<bool>("russian");
         QTest::addColumn<int>("directionCoin");
         QTest::addColumn<int>("quantityCoin");
         QTest::addColumn<int>("factorDraw");
         QTest::addColumn<int>("sixteenCoin");
-        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<int>("right");
         QTest::newRow("growing resistance, 2 times, nines")
-            << 0 << 0 << 0 << 0 << u"павелічэнні яго супраціўлення"_s << 1;
+            << false << 0 << 0 << 0 << 0
+            << u"Як і ў колькі разоў зменіцца сіла току ва ўчастку ланцуга пры павелічэнні яго "
+               u"супраціўлення ў 2 разы?"_s
+            << 1;
         QTest::newRow("falling voltage, 3 times, sixteens")
-            << 1 << 1 << 1 << 1 << u"памяншэнні напружання на ім"_s << 2;
+            << false << 1 << 1 << 1 << 1
+            << u"Як і ў колькі разоў зменіцца сіла току ва ўчастку ланцуга пры памяншэнні "
+               u"напружання на ім ў 3 разы?"_s
+            << 2;
         QTest::newRow("growing resistance, 4 times, nines")
-            << 0 << 0 << 2 << 0 << u"павелічэнні яго супраціўлення"_s << 3;
+            << false << 0 << 0 << 2 << 0
+            << u"Як і ў колькі разоў зменіцца сіла току ва ўчастку ланцуга пры павелічэнні яго "
+               u"супраціўлення ў 4 разы?"_s
+            << 3;
         QTest::newRow("growing voltage, 2 times, sixteens")
-            << 0 << 1 << 0 << 1 << u"павелічэнні напружання на ім"_s << 5;
+            << false << 0 << 1 << 0 << 1
+            << u"Як і ў колькі разоў зменіцца сіла току ва ўчастку ланцуга пры павелічэнні "
+               u"напружання на ім ў 2 разы?"_s
+            << 5;
         QTest::newRow("growing voltage, 3 times, nines")
-            << 0 << 1 << 1 << 0 << u"павелічэнні напружання на ім"_s << 6;
+            << false << 0 << 1 << 1 << 0
+            << u"Як і ў колькі разоў зменіцца сіла току ва ўчастку ланцуга пры павелічэнні "
+               u"напружання на ім ў 3 разы?"_s
+            << 6;
         QTest::newRow("falling resistance, 4 times, sixteens")
-            << 1 << 0 << 2 << 1 << u"памяншэнні яго супраціўлення"_s << 7;
+            << false << 1 << 0 << 2 << 1
+            << u"Як і ў колькі разоў зменіцца сіла току ва ўчастку ланцуга пры памяншэнні яго "
+               u"супраціўлення ў 4 разы?"_s
+            << 7;
+        QTest::newRow("growing resistance, 2 times, nines, Russian")
+            << true << 0 << 0 << 0 << 0
+            << u"Как и во сколько раз изменится сила тока на участке цепи при увеличении его "
+               u"сопротивления в 2 раза?"_s
+            << 1;
+        QTest::newRow("falling voltage, 3 times, sixteens, Russian")
+            << true << 1 << 1 << 1 << 1
+            << u"Как и во сколько раз изменится сила тока на участке цепи при уменьшении "
+               u"напряжения на нем в 3 раза?"_s
+            << 2;
+        QTest::newRow("growing voltage, 4 times, nines, Russian")
+            << true << 0 << 1 << 2 << 0
+            << u"Как и во сколько раз изменится сила тока на участке цепи при увеличении "
+               u"напряжения на нем в 4 раза?"_s
+            << 7;
     }
     void currentFactor() {
+        QFETCH(bool, russian);
         QFETCH(int, directionCoin);
         QFETCH(int, quantityCoin);
         QFETCH(int, factorDraw);
         QFETCH(int, sixteenCoin);
-        QFETCH(QString, change);
+        QFETCH(QString, text);
         QFETCH(int, right);
         TTaskFixture f;
         f.sheet = Leftovers();
+        f.run.language = Language(russian);
         f.random.Expect(2, directionCoin).Expect(2, quantityCoin);
         QVERIFY_THROWS_NO_EXCEPTION(f.Make(MakeCurrentChangeTask));
         f.sheet.keepOrder = true;
@@ -147,15 +209,13 @@ class TestTopic5 : public QObject {
         f.random.Expect(3, factorDraw).Expect(2, sixteenCoin);
         QVERIFY_THROWS_NO_EXCEPTION(f.Make(MakeCurrentFactorTask));
 
-        const QString factor = QString::number(2 + factorDraw);
         const QString many = sixteenCoin == 1 ? u"16"_s : u"9"_s;
         TTaskSheet expected = before;
         expected.pick3 = static_cast<uint8_t>(2 + factorDraw);
-        expected.taskText = u"Як і ў колькі разоў зменіцца сіла току ва ўчастку ланцуга пры "_s +
-                            change + u" ў "_s + factor + u" разы?"_s;
+        expected.taskText = text;
         QList<int> points(9, 0);
         points[right - 1] = 3;
-        SetOptions(expected, ChangeFactorOptions(many), points);
+        SetOptions(expected, ChangeFactorOptions(many, russian), points);
         expected.taskPoints = 3;
         expected.followUpPoints = 0;
         expected.keepOrder = false;
