@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <numeric>
 
@@ -298,19 +299,55 @@ bool ParseLogLine(const QString& line, TJournalRun& run) {
     return true;
 }
 
-// "name (class) 2026-3-5 9:7 KLAS-3. Адзнака 7. Балы 41. Час 412 секунд."
+// The words of the summary line in each language the test writes, Belarusian and Russian side by
+// side. The Russian seconds take the form their number asks for: 1, 21 секунда; 2, 22 секунды;
+// 5, 11, 12 секунд.
+struct TSummaryWords {
+    QString mark;
+    QString points;
+    QString time;
+    QStringList seconds;
+};
+
+const std::array<TSummaryWords, 2>& SummaryWords() {
+    static const std::array<TSummaryWords, 2> words{{
+        {u". Адзнака "_s, u". Балы "_s, u". Час "_s, {u" секунд."_s}},
+        {u". Оценка "_s,
+         u". Баллы "_s,
+         u". Время "_s,
+         {u" секунд."_s, u" секунда."_s, u" секунды."_s}},
+    }};
+    return words;
+}
+
+// "name (class) 2026-3-5 9:7 KLAS-3. Адзнака 7. Балы 41. Час 412 секунд.", or the same in
+// Russian: "... KLAS-3. Оценка 7. Баллы 41. Время 412 секунд.". One line is in one language.
 bool ParseSummaryLine(const QString& line, TJournalBlock& block) {
-    static const QRegularExpression pattern(
-        u"^(.*) (\\d{1,4})-(\\d{1,2})-(\\d{1,2}) (\\d{1,2}):(\\d{1,2}) (.*)\\. Адзнака "
-        u"(\\d{1,2})\\. Балы (\\d{1,4})\\. Час (\\d{1,5}) секунд\\.$"_s);
-    const QRegularExpressionMatch m = pattern.match(line);
-    if (!m.hasMatch()) return false;
-    block.when = MomentOf(m, 2);
-    if (!block.when.isValid()) return false;
-    block.studentLine = m.captured(1);
-    block.computer = m.captured(7);
-    return ReadNumber(m.captured(8), block.mark) && ReadNumber(m.captured(9), block.points) &&
-           ReadNumber(m.captured(10), block.seconds);
+    static const auto patterns = [] {
+        QList<QRegularExpression> made;
+        for (const TSummaryWords& w : SummaryWords()) {
+            QStringList seconds;
+            for (const QString& form : w.seconds) seconds << QRegularExpression::escape(form);
+            made << QRegularExpression(
+                u"^(.*) (\\d{1,4})-(\\d{1,2})-(\\d{1,2}) (\\d{1,2}):(\\d{1,2}) (.*)"_s +
+                QRegularExpression::escape(w.mark) + u"(\\d{1,2})"_s +
+                QRegularExpression::escape(w.points) + u"(\\d{1,4})"_s +
+                QRegularExpression::escape(w.time) + u"(\\d{1,5})(?:"_s + seconds.join(u'|') +
+                u")$"_s);
+        }
+        return made;
+    }();
+    for (const QRegularExpression& pattern : patterns) {
+        const QRegularExpressionMatch m = pattern.match(line);
+        if (!m.hasMatch()) continue;
+        block.when = MomentOf(m, 2);
+        if (!block.when.isValid()) return false;
+        block.studentLine = m.captured(1);
+        block.computer = m.captured(7);
+        return ReadNumber(m.captured(8), block.mark) && ReadNumber(m.captured(9), block.points) &&
+               ReadNumber(m.captured(10), block.seconds);
+    }
+    return false;
 }
 
 // The same two lines read straight from their Windows-1251 bytes, right to left: every number
@@ -318,16 +355,26 @@ bool ParseSummaryLine(const QString& line, TJournalBlock& block) {
 // and only the pupil's line (and the summary's computer) is decoded. A line with control
 // characters in it is left to the patterns above.
 
-// The fixed words of the two lines.
+// The fixed words of the results-log line, the same in every language, and of the summary line
+// in each language.
 struct TLineWords {
     QByteArray mark = EncodeCp1251(u"; адзнака:");
     QByteArray of = EncodeCp1251(u" з ");
     QByteArray seconds = EncodeCp1251(u"; час:");
     QByteArray points = EncodeCp1251(u"; бал:");
-    QByteArray summarySeconds = EncodeCp1251(u" секунд.");
-    QByteArray summaryTime = EncodeCp1251(u". Час ");
-    QByteArray summaryPoints = EncodeCp1251(u". Балы ");
-    QByteArray summaryMark = EncodeCp1251(u". Адзнака ");
+    struct TSummary {
+        QByteArray mark, points, time;
+        QList<QByteArray> seconds;
+    };
+    QList<TSummary> summary = [] {
+        QList<TSummary> encoded;
+        for (const TSummaryWords& w : SummaryWords()) {
+            TSummary words{EncodeCp1251(w.mark), EncodeCp1251(w.points), EncodeCp1251(w.time), {}};
+            for (const QString& form : w.seconds) words.seconds << EncodeCp1251(form);
+            encoded << words;
+        }
+        return encoded;
+    }();
 };
 
 const TLineWords& LineWords() {
@@ -416,16 +463,28 @@ bool ParseLogLine(QByteArrayView line, TJournalRun& run) {
     return true;
 }
 
+// The numbers of a summary line's tail in one language's words, right to left; `tail` is left
+// where its mark word begins.
+bool SummaryTail(QByteArrayView line, const TLineWords::TSummary& w, qsizetype& tail, int& mark,
+                 int& points, int& seconds) {
+    tail = line.size();
+    const auto form = std::find_if(w.seconds.begin(), w.seconds.end(),
+                                   [&](const QByteArray& word) { return line.endsWith(word); });
+    return form != w.seconds.end() && WordBefore(line, tail, *form) &&
+           DigitsBefore(line, tail, 5, seconds) && WordBefore(line, tail, w.time) &&
+           DigitsBefore(line, tail, 4, points) && WordBefore(line, tail, w.points) &&
+           DigitsBefore(line, tail, 2, mark) && WordBefore(line, tail, w.mark);
+}
+
 // The pupil's line ends at the last place where a date and time can stand before the computer.
 bool ParseSummaryLine(QByteArrayView line, TJournalBlock& block) {
     if (HasControl(line)) return ParseSummaryLine(DecodeCp1251(line), block);
-    const TLineWords& w = LineWords();
-    qsizetype tail = line.size();
+    qsizetype tail = 0;
     int mark = 0, points = 0, seconds = 0;
-    if (!WordBefore(line, tail, w.summarySeconds) || !DigitsBefore(line, tail, 5, seconds) ||
-        !WordBefore(line, tail, w.summaryTime) || !DigitsBefore(line, tail, 4, points) ||
-        !WordBefore(line, tail, w.summaryPoints) || !DigitsBefore(line, tail, 2, mark) ||
-        !WordBefore(line, tail, w.summaryMark))
+    const QList<TLineWords::TSummary>& languages = LineWords().summary;
+    if (std::none_of(languages.begin(), languages.end(), [&](const TLineWords::TSummary& w) {
+            return SummaryTail(line, w, tail, mark, points, seconds);
+        }))
         return false;
     for (qsizetype at = tail - 1; at >= 0; --at) {
         if (line[at] != ' ') continue;
@@ -478,20 +537,48 @@ class TInterned {
     QByteArray answerKey;  // reused, so that a list met before costs no allocation
 };
 
-// The fixed lines of a block, as the test writes them.
+// The fixed lines of a block in one language, as the test writes them.
 struct TBlockWords {
-    QByteArray taskPrefix = EncodeCp1251(kTaskLinePrefix);
-    QByteArray answer = EncodeCp1251(kAnswerLine);
-    QByteArray earlyStop = EncodeCp1251(kEarlyStopLine);
-    QByteArray earlyFinish = EncodeCp1251(kEarlyFinishLine);
-    QByteArray pointsPrefix = EncodeCp1251(u"Бал: ");
-    QByteArray of = EncodeCp1251(u" з ");
-    QByteArray secondsEnd = EncodeCp1251(u" секунд.");
+    explicit TBlockWords(const TEngineWords& words)
+        : taskPrefix(EncodeCp1251(words.taskLinePrefix)),
+          answer(EncodeCp1251(words.answerLine)),
+          earlyStop(EncodeCp1251(words.earlyStopLine)),
+          earlyFinish(EncodeCp1251(words.earlyFinishLine)),
+          pointsPrefix(EncodeCp1251(words.pointsPrefix)),
+          of(EncodeCp1251(words.pointsOf)) {}
+    QByteArray taskPrefix;
+    QByteArray answer;
+    QByteArray earlyStop;
+    QByteArray earlyFinish;
+    QByteArray pointsPrefix;
+    QByteArray of;
 };
 
-const TBlockWords& Words() {
-    static const TBlockWords words;
+// Both languages' words: a block may hold runs of either, and each line is read in its own.
+const std::array<TBlockWords, 2>& Words() {
+    static const std::array<TBlockWords, 2> words{TBlockWords(kBelarusianWords),
+                                                  TBlockWords(kRussianWords)};
     return words;
+}
+
+// The line that ends a run early, in either language.
+bool IsEarlyEnd(QByteArrayView line, TJournalEnding& ending) {
+    for (const TBlockWords& words : Words()) {
+        if (line == words.earlyStop || line == words.earlyFinish) {
+            ending =
+                line == words.earlyStop ? TJournalEnding::EarlyStop : TJournalEnding::EarlyFinish;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the line can be a summary line: it ends as one does in some language.
+bool EndsLikeSummary(QByteArrayView line) {
+    for (const TLineWords::TSummary& w : LineWords().summary)
+        for (const QByteArray& form : w.seconds)
+            if (line.endsWith(form)) return true;
+    return false;
 }
 
 // A whole number of at most 9 digits, with a minus sign when `sign` allows one.
@@ -511,16 +598,19 @@ bool ReadDigits(QByteArrayView text, int& value, bool sign = false) {
     return true;
 }
 
-// "Заданне 3"
-bool ParseTaskNumber(QByteArrayView line, int& position) {
-    const QByteArray& prefix = Words().taskPrefix;
-    return line.startsWith(prefix) && line.size() <= prefix.size() + 2 &&
-           ReadDigits(line.sliced(prefix.size()), position);
+// "Заданне 3" or "Задание 3": the words of the task's other lines are then in its language.
+const TBlockWords* ParseTaskNumber(QByteArrayView line, int& position) {
+    for (const TBlockWords& words : Words()) {
+        const QByteArray& prefix = words.taskPrefix;
+        if (line.startsWith(prefix) && line.size() <= prefix.size() + 2 &&
+            ReadDigits(line.sliced(prefix.size()), position))
+            return &words;
+    }
+    return nullptr;
 }
 
-// "Бал: 2 з 4"
-bool ParsePointsLine(QByteArrayView line, int& points, int& outOf) {
-    const TBlockWords& words = Words();
+// "Бал: 2 з 4", "Балл: 2 из 4"
+bool ParsePointsLine(QByteArrayView line, const TBlockWords& words, int& points, int& outOf) {
     if (!line.startsWith(words.pointsPrefix)) return false;
     const QByteArrayView rest = line.sliced(words.pointsPrefix.size());
     const qsizetype of = rest.indexOf(words.of);
@@ -617,7 +707,6 @@ qsizetype GradedStart(const TBlockLines& lines, const QList<TBlockTask>& tasks,
 // test writes (no summary line at its end, a task without its points).
 bool ParseBlocks(const TBlockLines& lines, int sourceLine, QList<TJournalBlock>& out,
                  TInterned& interned, bool tasksToo) {
-    const TBlockWords& words = Words();
     const qsizetype n = lines.size();
     QList<TBlockTask> tasks;
     qsizetype other = -1;  // the last line that is no part of a task
@@ -629,8 +718,8 @@ bool ParseBlocks(const TBlockLines& lines, int sourceLine, QList<TJournalBlock>&
         const QByteArrayView line = lines[i];
         closed = false;
         int position = 0;
-        if (tasksToo && ParseTaskNumber(line, position) && i + 2 < n &&
-            lines[i + 2] == words.answer) {
+        const TBlockWords* words = tasksToo ? ParseTaskNumber(line, position) : nullptr;
+        if (words && i + 2 < n && lines[i + 2] == words->answer) {
             TBlockTask read;
             read.before = other == i - 1 && i > 0 ? other : -1;
             TJournalTask& task = read.task;
@@ -638,18 +727,16 @@ bool ParseBlocks(const TBlockLines& lines, int sourceLine, QList<TJournalBlock>&
             task.text = interned.Text(lines[i + 1]);
             task.kind = interned.Kind(lines[i + 1]);
             qsizetype j = i + 3;
-            while (j < n && !ParsePointsLine(lines[j], task.points, task.outOf)) ++j;
+            while (j < n && !ParsePointsLine(lines[j], *words, task.points, task.outOf)) ++j;
             if (j >= n) return false;
             task.answers = InternedAnswers(interned, lines, i + 3, j);
             tasks.append(std::move(read));
             i = j + 1;
             continue;
         }
-        if (line == words.earlyStop || line == words.earlyFinish) {
-            ending =
-                line == words.earlyStop ? TJournalEnding::EarlyStop : TJournalEnding::EarlyFinish;
+        if (IsEarlyEnd(line, ending)) {
             endingLine = i;
-        } else if (line.endsWith(words.secondsEnd)) {
+        } else if (EndsLikeSummary(line)) {
             TJournalBlock block;
             if (ParseSummaryLine(line, block)) {
                 block.sourceLine = sourceLine;
@@ -686,7 +773,7 @@ bool LooksLikeLog(QByteArrayView head) {
     for (const char c : head)
         if (c != 0) narrow.append(c);
     static const QRegularExpression pattern(
-        u"\\d{4}-\\d{1,2}-\\d{1,2}[ \\t]+\\d{1,2}:\\d{1,2}|бал:|адзнака:|Адзнака \\d"_s,
+        u"\\d{4}-\\d{1,2}-\\d{1,2}[ \\t]+\\d{1,2}:\\d{1,2}|бал:|адзнака:|Адзнака \\d|Оценка \\d"_s,
         QRegularExpression::CaseInsensitiveOption);
     for (const TEncoding encoding : {TEncoding::Cp1251, TEncoding::Utf8})
         if (pattern.match(DecodeAs(narrow, encoding)).hasMatch()) return true;
@@ -776,7 +863,6 @@ class TFolderReader {
         TLineReader reader(opened.Device(), lineBuffer_);
         TInterned interned;
         TBlockLines lines;
-        const TBlockWords& words = Words();
         bool lastKept = false;
         bool inBlock = false;
         bool foreign = false;  // within a stretch of lines outside any block
@@ -828,8 +914,9 @@ class TFolderReader {
             }
             // Without the tasks, only the lines that can close a run are kept (and the first,
             // to show); the block must still end with one.
-            lastKept = tasksToo_ || lines.size() == 0 || bytes.endsWith(words.secondsEnd) ||
-                       bytes == words.earlyStop || bytes == words.earlyFinish;
+            TJournalEnding ending = TJournalEnding::AllTasks;
+            lastKept = tasksToo_ || lines.size() == 0 || EndsLikeSummary(bytes) ||
+                       IsEarlyEnd(bytes, ending);
             if (lastKept) lines.Add(bytes);
         }
         if (inBlock) Skip(name, blockLine, TSkipReason::TornBlock);

@@ -21,7 +21,8 @@ inline constexpr int kJournalAllowance = 600;
 // run without a block.
 enum class TJournalEnding { AllTasks, EarlyStop, EarlyFinish, TimeOut, Unknown };
 
-// A short Belarusian text for the ending ("усе заданні", "Esc", ...); empty for Unknown.
+// A short text for the ending in the journal's language ("усе заданні", "Esc", ...); empty for
+// Unknown.
 QString JournalEndingText(TJournalEnding ending);
 
 // One graded run: one results-log line.
@@ -52,7 +53,7 @@ struct TJournalRun {
 
 // One task of a run as its Protokol block records it.
 struct TJournalTask {
-    int position = 0;     // the number of its "Заданне " line, 1..8
+    int position = 0;     // the number of its "Заданне " (or "Задание ") line, 1..8
     QString text;         // the task text
     QStringList answers;  // the answer lines, as written
     int points = 0;       // gained
@@ -108,7 +109,7 @@ struct TJournalSkip {
     bool damage = true;
 };
 
-// A short Belarusian text for the reason, for the window and the command line.
+// A short text for the reason in the journal's language, for the window and the command line.
 QString SkipReasonText(TSkipReason reason);
 
 struct TJournal {

@@ -138,30 +138,35 @@ TKindTable Learn() {
             kindAt[topic][level] = kind++;
         }
     }
+    // A Russian task is its Belarusian twin's kind: the chains are learnt in both languages.
     TUnseenScreen screen;
-    for (int topic = 1; topic <= kJournalTopicCount; ++topic) {
-        for (unsigned seed = 0; seed < kLearningRuns; ++seed) {
-            TLearningRandom random(seed * 31 + topic);
-            TTestRun run;
-            TTaskSheet sheet;
-            TTaskContext context{run, sheet, random, screen};
-            int level = 0;
-            // A chain is the first task and the follow-ups each generator names.
-            for (int guard = 0; guard <= kMaxLevel; ++guard) {
-                const TTaskGenerator generator = bank.Find(topic, level);
-                const int k = kindAt[topic][level];
-                if (generator == nullptr || k < 0) break;
-                run.level = 0;
-                generator(context);
-                const QString skeleton = Skeleton(sheet.taskText);
-                const auto found = table.skeletons.constFind(skeleton);
-                if (found == table.skeletons.constEnd())
-                    table.skeletons.insert(skeleton, k);
-                else if (*found != k)
-                    table.skeletons[skeleton] = -2;
-                for (const QString& pair : WordPairs(sheet.taskText)) table.pairs[k].insert(pair);
-                level = run.level;
-                if (level == 0) break;
+    for (const TLanguage language : {TLanguage::Belarusian, TLanguage::Russian}) {
+        for (int topic = 1; topic <= kJournalTopicCount; ++topic) {
+            for (unsigned seed = 0; seed < kLearningRuns; ++seed) {
+                TLearningRandom random(seed * 31 + topic);
+                TTestRun run;
+                run.language = language;
+                TTaskSheet sheet;
+                TTaskContext context{run, sheet, random, screen};
+                int level = 0;
+                // A chain is the first task and the follow-ups each generator names.
+                for (int guard = 0; guard <= kMaxLevel; ++guard) {
+                    const TTaskGenerator generator = bank.Find(topic, level);
+                    const int k = kindAt[topic][level];
+                    if (generator == nullptr || k < 0) break;
+                    run.level = 0;
+                    generator(context);
+                    const QString skeleton = Skeleton(sheet.taskText);
+                    const auto found = table.skeletons.constFind(skeleton);
+                    if (found == table.skeletons.constEnd())
+                        table.skeletons.insert(skeleton, k);
+                    else if (*found != k)
+                        table.skeletons[skeleton] = -2;
+                    for (const QString& pair : WordPairs(sheet.taskText))
+                        table.pairs[k].insert(pair);
+                    level = run.level;
+                    if (level == 0) break;
+                }
             }
         }
     }

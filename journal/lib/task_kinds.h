@@ -1,7 +1,7 @@
 #pragma once
 
 // The test's 8 topics and 23 task kinds, told apart by the task texts that the test's own
-// generators make.
+// generators make, in Belarusian and in Russian alike.
 
 #include <QString>
 #include <QStringView>
@@ -14,7 +14,7 @@ int TopicOfKind(int kind);
 // Level of the kind in its topic's chain: 1 for the first task, 2, 3 for the follow-ups.
 int StepOfKind(int kind);
 
-// Short Belarusian names for the window and the exports.
+// Short names in the journal's language for the window and the exports.
 QString TopicName(int topic);
 QString TaskKindName(int kind);
 

@@ -34,7 +34,7 @@ inline bool AppendBytes(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::Append) && file.write(bytes) == bytes.size();
 }
 
-// One graded run as the test's files record it.
+// One graded run as the test's files record it, in its language.
 struct TFixtureRun {
     QString studentLine;
     QDateTime when;
@@ -42,12 +42,14 @@ struct TFixtureRun {
     int seconds = 0;
     int mark = 0;
     QString computer;
+    TLanguage language = TLanguage::Belarusian;
 
     QString LogLine() const {
         return ResultsLogLine(studentLine, DateTimeText(when), points, seconds, mark);
     }
     QString Summary() const {
-        return SummaryLine(studentLine, DateTimeText(when), computer, mark, points, seconds);
+        return SummaryLine(studentLine, DateTimeText(when), computer, mark, points, seconds,
+                           language);
     }
 };
 
@@ -60,18 +62,27 @@ struct TFixtureTask {
     int outOf = 0;
 };
 
+// The protocol lines of a run's tasks in the run's language, the pupil's line before each task
+// at position 1: all that a run dropped before its grading leaves.
+inline QStringList TaskLines(const TFixtureRun& run, const QList<TFixtureTask>& tasks) {
+    const TEngineWords& words = EngineWords(run.language);
+    QStringList lines;
+    for (const TFixtureTask& task : tasks) {
+        if (task.position == 1) lines << run.studentLine;
+        lines << words.taskLinePrefix + QString::number(task.position) << task.text
+              << words.answerLine;
+        lines << task.answers;
+        lines << PointsLine(task.points, task.outOf, run.language);
+    }
+    return lines;
+}
+
 // A whole Protokol block: separator, the pupil's line, the tasks, an ending line when given, the
 // summary, the closing space.
 inline QStringList BlockLines(const TFixtureRun& run, const QList<TFixtureTask>& tasks,
                               const QString& ending = {}) {
     QStringList lines{QString(42, u'-')};
-    for (const TFixtureTask& task : tasks) {
-        if (task.position == 1) lines << run.studentLine;
-        lines << kTaskLinePrefix + QString::number(task.position) << task.text << kAnswerLine;
-        lines << task.answers;
-        lines << QStringLiteral(u"Бал: ") + QString::number(task.points) + QStringLiteral(u" з ") +
-                     QString::number(task.outOf);
-    }
+    lines << TaskLines(run, tasks);
     if (!ending.isEmpty()) lines << ending;
     lines << run.Summary() << QStringLiteral(" ");
     return lines;
@@ -80,11 +91,13 @@ inline QStringList BlockLines(const TFixtureRun& run, const QList<TFixtureTask>&
 // One topic's chain of tasks as the generators make them from one seed: the first task and each
 // follow-up the last one names, every sheet handed to onTask as it is made.
 template <class OnTask>
-void WalkChain(int topic, unsigned seed, OnTask onTask) {
+void WalkChain(int topic, unsigned seed, OnTask onTask,
+               TLanguage language = TLanguage::Belarusian) {
     static const TTaskBank bank = BuildTaskBank();
     FakeScreen screen;
     SeededRandom random(seed);
     TTestRun run;
+    run.language = language;
     TTaskSheet sheet;
     TTaskContext context{run, sheet, random, screen};
     int level = 0;
@@ -100,9 +113,11 @@ void WalkChain(int topic, unsigned seed, OnTask onTask) {
 }
 
 // The texts of one topic's chain of tasks, as the generators make them from one seed.
-inline QStringList ChainTexts(int topic, unsigned seed) {
+inline QStringList ChainTexts(int topic, unsigned seed,
+                              TLanguage language = TLanguage::Belarusian) {
     QStringList texts;
-    WalkChain(topic, seed, [&](const TTaskSheet& sheet) { texts << sheet.taskText; });
+    WalkChain(
+        topic, seed, [&](const TTaskSheet& sheet) { texts << sheet.taskText; }, language);
     return texts;
 }
 

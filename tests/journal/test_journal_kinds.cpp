@@ -1,5 +1,6 @@
-// Every task kind told from texts that the test's own generators make, over many seeds and in
-// both decimal separators; texts that no generator makes are told apart.
+// Every task kind told from texts that the test's own generators make, over many seeds, in both
+// decimal separators and in both languages: a Russian task is the kind of its Belarusian twin.
+// Texts that no generator makes are told apart.
 
 #include <QLocale>
 #include <QtTest>
@@ -14,14 +15,21 @@ class TestJournalKinds : public QObject {
 
   private slots:
     void every_kind_from_the_generators_texts_data() {
+        QTest::addColumn<TLanguage>("language");
         QTest::addColumn<QLocale>("locale");
         QTest::addColumn<unsigned>("firstSeed");
-        QTest::newRow("decimal point") << QLocale::c() << 7000U;
-        QTest::newRow("decimal comma") << QLocale(QLocale::Belarusian, QLocale::Belarus) << 9000U;
+        QTest::newRow("Belarusian, decimal point")
+            << TLanguage::Belarusian << QLocale::c() << 7000U;
+        QTest::newRow("Belarusian, decimal comma")
+            << TLanguage::Belarusian << QLocale(QLocale::Belarusian, QLocale::Belarus) << 9000U;
+        QTest::newRow("Russian, decimal point") << TLanguage::Russian << QLocale::c() << 7000U;
+        QTest::newRow("Russian, decimal comma")
+            << TLanguage::Russian << QLocale(QLocale::Russian, QLocale::Russia) << 11000U;
     }
 
     // The kinds follow the topics and, within a topic, the chain of its tasks.
     void every_kind_from_the_generators_texts() {
+        QFETCH(TLanguage, language);
         QFETCH(QLocale, locale);
         QFETCH(unsigned, firstSeed);
         QLocale::setDefault(locale);
@@ -30,7 +38,7 @@ class TestJournalKinds : public QObject {
         for (int topic = 1; topic <= kJournalTopicCount; ++topic) {
             int chainLength = 0;
             for (unsigned seed = firstSeed; seed < firstSeed + 400; ++seed) {
-                const QStringList texts = ChainTexts(topic, seed);
+                const QStringList texts = ChainTexts(topic, seed, language);
                 chainLength = std::max(chainLength, int(texts.size()));
                 for (int step = 0; step < texts.size(); ++step) {
                     const int kind = TaskKindOfText(texts[step]);
@@ -61,6 +69,9 @@ class TestJournalKinds : public QObject {
         QTest::newRow("answer line") << kAnswerLine;
         QTest::newRow("summary line")
             << u"Пятрова Ганна (8А) 2026-3-5 9:7 KLAS-3. Адзнака 7. Балы 41. Час 412 секунд."_s;
+        QTest::newRow("Russian answer line") << kRussianWords.answerLine;
+        QTest::newRow("Russian summary line")
+            << u"Петрова Анна (8А) 2026-3-5 9:7 KLAS-3. Оценка 7. Баллы 41. Время 1 секунда."_s;
         QTest::newRow("numbers only") << u"12 34,5 6E-7"_s;
     }
 
