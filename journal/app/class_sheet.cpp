@@ -19,6 +19,7 @@
 #include "journal/app/charts.h"
 #include "journal/app/run_table.h"
 #include "journal/lib/export.h"
+#include "journal/lib/language.h"
 #include "journal/lib/statistics.h"
 
 namespace {
@@ -118,7 +119,7 @@ class TSheetWriter {
     // and the pupils with more than one.
     QSet<int> latest_;
     QSet<QString> retaken_;
-    QLocale locale_{QLocale::Belarusian, QLocale::Belarus};
+    QLocale locale_ = JournalLocale();
 };
 
 // Heading, period and summary; the table's header row of two lines.
@@ -319,7 +320,7 @@ bool TClassSheet::Write(const QString& path, const TJournal& journal, const QLis
         if (error) *error = tr("няма ніводнай працы для ліста");
         return false;
     }
-    QCollator collator(QLocale(QLocale::Belarusian, QLocale::Belarus));
+    QCollator collator(JournalLocale());
     collator.setNumericMode(true);
     // Classes in their collation order, each one's runs by pupil and then time.
     QList<QString> classes;

@@ -5,9 +5,10 @@
 #include <cstdio>
 
 #include "journal/app/command_line.h"
-#include "journal/app/qt_belarusian.h"
 #include "journal/app/reading_heap.h"
 #include "journal/app/results_window.h"
+#include "journal/app/window_language.h"
+#include "journal/lib/language.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -40,6 +41,9 @@ int main(int argc, char* argv[]) {
     if (!window) qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
     if (window && !TResultsCommand::HasDisplay()) {
+        // No window can open; the reason is still told in the system's language.
+        QCoreApplication core(argc, argv);
+        InstallJournalLanguage(JournalLanguageFor(QLocale::system()));
         QTextStream(stderr) << TResultsCommand::NoDisplay();
         return 1;
     }
@@ -51,7 +55,8 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("volmera-results"));
     QGuiApplication::setDesktopFileName(QStringLiteral("volmera-results"));
     QApplication::setApplicationVersion(TResultsCommand::Version());
-    InstallQtBelarusian();
+    // Russian on a Russian system, Belarusian on any other.
+    InstallJournalLanguage(JournalLanguageFor(QLocale::system()));
     QTextStream out(stdout), errors(stderr);
     const TCommandLine command = TResultsCommand::Parse(QApplication::arguments().mid(1));
     if (!window) return TResultsCommand::Run(command, out, errors);

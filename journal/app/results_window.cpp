@@ -42,12 +42,9 @@
 #include "journal/app/command_line.h"
 #include "journal/app/run_table.h"
 #include "journal/lib/export.h"
+#include "journal/lib/language.h"
 
 namespace {
-
-QLocale Belarusian() {
-    return QLocale(QLocale::Belarusian, QLocale::Belarus);
-}
 
 QTableWidget* NewStatisticsTable(const QStringList& headers) {
     auto* table = new QTableWidget(0, int(headers.size()));
@@ -242,7 +239,7 @@ QWidget* TResultsWindow::BuildFilters() {
         edit->setObjectName(QLatin1String(name));
         edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         edit->setCalendarPopup(true);
-        edit->setLocale(Belarusian());
+        edit->setLocale(JournalLocale());
         connect(edit, &QDateEdit::dateChanged, this, &TResultsWindow::ApplyFilters);
         return edit;
     };
@@ -410,7 +407,7 @@ void TResultsWindow::Filled() {
     // The filters start wide open over what was read; the table is filtered and sorted once,
     // when it takes the new journal.
     filling_ = true;
-    QCollator collator(Belarusian());
+    QCollator collator(JournalLocale());
     collator.setNumericMode(true);
     QSet<QString> classSet;
     QDate first, last;
@@ -568,7 +565,7 @@ void TResultsWindow::ShowSummary() {
     const QList<int> shown = ShownRuns();
     const QList<int> latest = LatestOfEachPupil(*journal_, shown);
     QList<TClassSummary> classes = SummariseClasses(*journal_, latest);
-    QCollator collator(Belarusian());
+    QCollator collator(JournalLocale());
     collator.setNumericMode(true);
     std::stable_sort(classes.begin(), classes.end(),
                      [&](const TClassSummary& left, const TClassSummary& right) {
@@ -576,7 +573,7 @@ void TResultsWindow::ShowSummary() {
                      });
     QHash<QString, int> runsOfClass;
     for (int run : shown) ++runsOfClass[journal_->runs[run].className];
-    const QLocale locale = Belarusian();
+    const QLocale locale = JournalLocale();
     summaryTable_->setRowCount(int(classes.size()));
     for (qsizetype row = 0; row < classes.size(); ++row) {
         const TClassSummary& summary = classes[row];

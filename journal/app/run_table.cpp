@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "journal/lib/language.h"
+
 namespace {
 
 QString PupilKey(const TJournalRun& run) {
@@ -44,7 +46,7 @@ void TRunTable::Show(const TJournal* journal) {
     shownRetaken_.clear();
     shownLatest_.clear();
     if (journal_) {
-        QCollator collator(QLocale(QLocale::Belarusian, QLocale::Belarus));
+        QCollator collator(JournalLocale());
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         QList<QString> classes, pupils, computers;

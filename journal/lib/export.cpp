@@ -10,11 +10,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
-#include <QSet>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTemporaryFile>
 #include <cstdio>
 #include <tuple>
+
+#include "journal/lib/language.h"
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -40,9 +42,10 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Journal", text);
-}
+// The library's texts, translated under one context with those of journal.cpp.
+struct Journal {
+    Q_DECLARE_TR_FUNCTIONS(Journal)
+};
 
 // A field quoted when it holds a comma or a semicolon (either separator, so that a reader set
 // to both splits it right), a quotation mark or a line break; its quotation marks doubled.
@@ -65,7 +68,7 @@ QStringList RowOf(const TJournalRun& run, bool latest) {
             QString::number(run.allowance),
             QString::number(run.mark),
             run.computer,
-            latest ? Tr("так") : QString(),
+            latest ? Journal::tr("так") : QString(),
             JournalEndingText(run.ending)};
 }
 
@@ -132,7 +135,7 @@ lxw_error WriteBook(const QString& path, const TJournal& journal, const QList<in
 
     // The class table: the CSV's columns, the date as a spreadsheet date, each class's runs by
     // pupil and date.
-    lxw_worksheet* table = workbook_add_worksheet(book, Tr("Вынікі").toUtf8().constData());
+    lxw_worksheet* table = workbook_add_worksheet(book, Journal::tr("Вынікі").toUtf8().constData());
     const QStringList header = CsvHeader();
     for (int c = 0; c < header.size(); ++c) text(table, 0, c, header[c], bold);
     const QList<int> latestList = LatestRuns(journal.runs, runs);
@@ -152,7 +155,7 @@ lxw_error WriteBook(const QString& path, const TJournal& journal, const QList<in
         number(table, row, 6, run.allowance);
         number(table, row, 7, run.mark);
         text(table, row, 8, run.computer);
-        if (latest.contains(i)) text(table, row, 9, Tr("так"));
+        if (latest.contains(i)) text(table, row, 9, Journal::tr("так"));
         text(table, row, 10, JournalEndingText(run.ending));
         ++row;
     }
@@ -180,9 +183,11 @@ lxw_error WriteBook(const QString& path, const TJournal& journal, const QList<in
     worksheet_repeat_rows(table, 0, 0);
 
     // The statistics: the topics weakest first, then every task kind in the test's order.
-    lxw_worksheet* topics = workbook_add_worksheet(book, Tr("Тэмы").toUtf8().constData());
-    const QStringList columns = {Tr("Тэма"),   Tr("Заданне"),  Tr("Дадзена"), Tr("Доля балаў"),
-                                 Tr("Цалкам"), Tr("Часткова"), Tr("Не")};
+    lxw_worksheet* topics = workbook_add_worksheet(book, Journal::tr("Тэмы").toUtf8().constData());
+    const QStringList columns = {Journal::tr("Тэма"),    Journal::tr("Заданне"),
+                                 Journal::tr("Дадзена"), Journal::tr("Доля балаў"),
+                                 Journal::tr("Цалкам"),  Journal::tr("Часткова"),
+                                 Journal::tr("Не")};
     for (int c = 0; c < columns.size(); ++c) text(topics, 0, c, columns[c], bold);
     const auto statRow = [&](int r, const QString& topic, const QString& kind, const TTaskStat& s) {
         text(topics, r, 0, topic);
@@ -213,10 +218,12 @@ lxw_error WriteBook(const QString& path, const TJournal& journal, const QList<in
 }  // namespace
 
 QStringList CsvHeader() {
-    return {Tr("Клас"),           Tr("Вучань"),        Tr("Дата і час"),
-            Tr("Балы"),           Tr("Балаў магчыма"), Tr("Секунд скарыстана"),
-            Tr("Секунд дадзена"), Tr("Адзнака"),       Tr("Камп’ютар"),
-            Tr("Апошняя праца"),  Tr("Як скончана")};
+    return {Journal::tr("Клас"),           Journal::tr("Вучань"),
+            Journal::tr("Дата і час"),     Journal::tr("Балы"),
+            Journal::tr("Балаў магчыма"),  Journal::tr("Секунд скарыстана"),
+            Journal::tr("Секунд дадзена"), Journal::tr("Адзнака"),
+            Journal::tr("Камп’ютар"),      Journal::tr("Апошняя праца"),
+            Journal::tr("Як скончана")};
 }
 
 int CompareClassNames(const QString& a, const QString& b) {
@@ -260,7 +267,7 @@ QList<int> RegisterOrder(const TJournal& journal, const QList<int>& runs) {
     QStringList classes = classRank.keys(), pupils = pupilRank.keys();
     std::sort(classes.begin(), classes.end(),
               [](const QString& a, const QString& b) { return CompareClassNames(a, b) < 0; });
-    QCollator collator(QLocale(QLocale::Belarusian, QLocale::Belarus));
+    QCollator collator(JournalLocale());
     collator.setNumericMode(true);
     std::sort(pupils.begin(), pupils.end(), [&](const QString& a, const QString& b) {
         const int c = collator.compare(a, b);
@@ -328,8 +335,9 @@ bool WriteXlsx(const QString& path, const TJournal& journal, const QList<int>& r
             if (written == LXW_NO_ERROR) return true;
             if (reason) {
                 const int system = errno;
-                *reason = system != 0 ? SystemErrorText(system)
-                                      : Tr("кніга не складзена (памылка %1)").arg(int(written));
+                *reason = system != 0
+                              ? SystemErrorText(system)
+                              : Journal::tr("кніга не складзена (памылка %1)").arg(int(written));
             }
             return false;
         },
@@ -342,9 +350,9 @@ QString ExportTargetProblem(const QString& path, const TJournal& journal) {
     const QString directory = target.absolutePath();
     TJournal::TFileId id;
     if (!JournalFileId(directory, id))
-        return Tr("тэчкі «%1» няма").arg(QDir::toNativeSeparators(directory));
-    const QString inFolder =
-        Tr("«%1» ляжа ў тэчцы з вынікамі, а ў яе праграма нічога не піша; выберыце іншую тэчку");
+        return Journal::tr("тэчкі «%1» няма").arg(QDir::toNativeSeparators(directory));
+    const QString inFolder = Journal::tr(
+        "«%1» ляжа ў тэчцы з вынікамі, а ў яе праграма нічога не піша; выберыце іншую тэчку");
     if (id == journal.folderId) return inFolder.arg(shown);
     // The target itself, through links and as a link: never a file the journal read.
     for (const bool follow : {true, false}) {
@@ -359,10 +367,10 @@ QString ExportTargetProblem(const QString& path, const TJournal& journal) {
             linked == journal.folderId)
             return inFolder.arg(shown);
     }
-    if (target.exists() && target.isDir()) return Tr("«%1» — гэта тэчка").arg(shown);
+    if (target.exists() && target.isDir()) return Journal::tr("«%1» — гэта тэчка").arg(shown);
     // Only a regular file is looked into: opening a pipe would wait for a writer.
     if (target.isFile() && LooksLikeResultsFile(target.absoluteFilePath()))
-        return Tr("«%1» — гэта файл вынікаў тэста; яго праграма не перапісвае").arg(shown);
+        return Journal::tr("«%1» — гэта файл вынікаў тэста; яго праграма не перапісвае").arg(shown);
     return {};
 }
 
@@ -401,7 +409,7 @@ bool WriteBeside(const QString& path, const TJournal& journal,
                      reinterpret_cast<const wchar_t*>(
                          QDir::toNativeSeparators(target.absoluteFilePath()).utf16()),
                      MOVEFILE_REPLACE_EXISTING))
-        return fail(Tr("файл не заменены"));
+        return fail(Journal::tr("файл не заменены"));
 #else
     const QByteArray from = QFile::encodeName(temporary);
     const QByteArray to = QFile::encodeName(target.absoluteFilePath());
@@ -419,41 +427,41 @@ QString SystemErrorText(int errorNumber) {
     switch (errorNumber) {
         case EACCES:
         case EPERM:
-            return Tr("няма дазволу");
+            return Journal::tr("няма дазволу");
         case ENOENT:
-            return Tr("няма такога файла або тэчкі");
+            return Journal::tr("няма такога файла або тэчкі");
         case ENOSPC:
 #ifdef EDQUOT
         case EDQUOT:
 #endif
-            return Tr("няма месца на дыску");
+            return Journal::tr("няма месца на дыску");
         case EROFS:
-            return Tr("дыск толькі для чытання");
+            return Journal::tr("дыск толькі для чытання");
         case EISDIR:
-            return Tr("гэта тэчка, а не файл");
+            return Journal::tr("гэта тэчка, а не файл");
         case ENOTDIR:
-            return Tr("частка шляху — не тэчка");
+            return Journal::tr("частка шляху — не тэчка");
         case ENAMETOOLONG:
-            return Tr("задоўгае імя");
+            return Journal::tr("задоўгае імя");
 #ifdef ELOOP
         case ELOOP:
-            return Tr("занадта шмат спасылак у шляху");
+            return Journal::tr("занадта шмат спасылак у шляху");
 #endif
         case EIO:
-            return Tr("памылка ўводу-вываду на дыску");
+            return Journal::tr("памылка ўводу-вываду на дыску");
         case EBUSY:
 #ifdef ETXTBSY
         case ETXTBSY:
 #endif
-            return Tr("файл заняты");
+            return Journal::tr("файл заняты");
         case EMFILE:
         case ENFILE:
-            return Tr("адкрыта занадта шмат файлаў");
+            return Journal::tr("адкрыта занадта шмат файлаў");
         case EEXIST:
-            return Tr("файл ужо ёсць");
+            return Journal::tr("файл ужо ёсць");
         case EXDEV:
-            return Tr("файл на іншым дыску");
+            return Journal::tr("файл на іншым дыску");
         default:
-            return Tr("памылка сістэмы %1").arg(errorNumber);
+            return Journal::tr("памылка сістэмы %1").arg(errorNumber);
     }
 }

@@ -14,8 +14,8 @@
 
 // The columns of the class table in the CSV and the workbook, in order: class, pupil, date and
 // time, points, points possible, seconds used, seconds allowed, mark, computer, latest (the
-// pupil's latest run among those written), how the run ended. Their Belarusian header texts,
-// each different from the others.
+// pupil's latest run among those written), how the run ended. Their header texts in the
+// journal's language, each different from the others.
 QStringList CsvHeader();
 
 // Classes in the order a register keeps them: the numbers in a name compared as numbers
@@ -37,8 +37,8 @@ QByteArray CsvBytes(const TJournal& journal, const QList<int>& runs,
 
 // Every export is written by these: never into the folder the journal read nor over a file it
 // read, by any path (links, "..", another mount of it), first to a temporary file beside the
-// target and then renamed over it. False, with a Belarusian reason in `error`, when nothing
-// was written; the target is then as it was.
+// target and then renamed over it. False, with a reason in the journal's language in `error`,
+// when nothing was written; the target is then as it was.
 //
 // Empty when `path` may be written; else why not.
 QString ExportTargetProblem(const QString& path, const TJournal& journal);
@@ -56,5 +56,5 @@ bool WriteXlsx(const QString& path, const TJournal& journal, const QList<int>& r
 bool WriteCsv(const QString& path, const TJournal& journal, const QList<int>& runs,
               QString* error = nullptr, char16_t separator = kCsvComma);
 
-// The system's reason for an errno value, in Belarusian.
+// The system's reason for an errno value, in the journal's language.
 QString SystemErrorText(int errorNumber);

@@ -18,11 +18,16 @@ struct TOutcome {
 };
 
 // The program with the arguments, without any display or chosen Qt platform; as the user
-// "nobody" when `plain` and this process runs as root.
-TOutcome RunProgram(const QStringList& arguments, bool plain = false) {
+// "nobody" when `plain` and this process runs as root. The system's language is none unless
+// `locale` sets it ("LANG=ru_RU.UTF-8").
+TOutcome RunProgram(const QStringList& arguments, bool plain = false,
+                    const QStringList& locale = {}) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LANGUAGE", "LC_ALL",
+                             "LC_MESSAGES", "LANG"})
         environment.remove(QLatin1String(name));
+    for (const QString& variable : locale)
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     QProcess program;
     program.setProcessEnvironment(environment);
     if (plain && ::geteuid() == 0)
@@ -206,6 +211,66 @@ class TestResultsCommand : public QObject {
         QVERIFY(outcome.out.isEmpty());
         QCOMPARE(TResultsFolder::Contents(folder_.path()), before);
         QCOMPARE(QDir(empty.path()).entryList(QDir::Files).size(), 0);
+    }
+
+    // The system's language as a teacher's session sets it: Russian speaks Russian in the
+    // messages, the table and the class sheet; any other language, Belarusian as always.
+    void speaks_the_systems_language_data() {
+        QTest::addColumn<QStringList>("locale");
+        QTest::addColumn<QString>("help");       // the first words of --help
+        QTest::addColumn<QString>("written");    // what the export says
+        QTest::addColumn<QString>("header");     // the CSV's first columns
+        QTest::addColumn<QStringList>("sheet");  // on the class sheet's first page
+        QTest::addColumn<QString>("missing");    // a folder that is not there
+        const QString russianHelp = u"Журнал результатов теста по физике"_s;
+        const QStringList russianSheet{u"Класс 8А"_s,
+                                       u"Тест по физике, 8 класс: электрический ток"_s, u"Ученик"_s,
+                                       u"Оценка"_s, u"Страница 1 из 3"_s};
+        QTest::newRow("LANG=ru_RU.UTF-8")
+            << QStringList{u"LANG=ru_RU.UTF-8"_s} << russianHelp << u"Записано работ: 6"_s
+            << u"Класс,Ученик,Дата и время"_s << russianSheet << u"папки «"_s;
+        QTest::newRow("LC_ALL=ru_BY.UTF-8 over LANG=be_BY.UTF-8")
+            << QStringList{u"LANG=be_BY.UTF-8"_s, u"LC_ALL=ru_BY.UTF-8"_s} << russianHelp
+            << u"Записано работ: 6"_s << u"Класс,Ученик,Дата и время"_s << russianSheet
+            << u"папки «"_s;
+        const QStringList belarusianSheet{u"Клас 8А"_s, u"Тэст па фізіцы, 8 клас: электрычны ток"_s,
+                                          u"Вучань"_s, u"Адзнака"_s, u"Старонка 1 з 3"_s};
+        for (const char* locale : {"LANG=be_BY.UTF-8", "LANG=en_US.UTF-8", ""})
+            QTest::newRow(*locale ? locale : "no language set")
+                << (*locale ? QStringList{QString::fromLatin1(locale)} : QStringList())
+                << u"Журнал вынікаў тэста па фізіцы"_s << u"Запісана прац: 6"_s
+                << u"Клас,Вучань,Дата і час"_s << belarusianSheet << u"тэчкі «"_s;
+    }
+
+    void speaks_the_systems_language() {
+        QFETCH(QStringList, locale);
+        QFETCH(QString, help);
+        QFETCH(QString, written);
+        QFETCH(QString, header);
+        QFETCH(QStringList, sheet);
+        QFETCH(QString, missing);
+        QVERIFY(RunProgram({u"--help"_s}, false, locale).out.startsWith(help));
+
+        QTemporaryDir out;
+        const QString csv = out.filePath(u"x.csv"_s);
+        TOutcome outcome = RunProgram({u"--export"_s, csv, folder_.path()}, false, locale);
+        QVERIFY2(outcome.code == 0, qPrintable(outcome.errors));
+        QVERIFY2(outcome.out.startsWith(written), qPrintable(outcome.out));
+        const QString table = QString::fromUtf8(ReadAll(csv)).remove(u'\uFEFF');
+        QVERIFY2(table.startsWith(header + u','), qPrintable(table));
+
+        const QString pdf = out.filePath(u"x.pdf"_s);
+        outcome = RunProgram({u"--export"_s, pdf, folder_.path()}, false, locale);
+        QVERIFY2(outcome.code == 0, qPrintable(outcome.errors));
+        QProcess text;
+        text.start(u"pdftotext"_s, {u"-l"_s, u"1"_s, pdf, u"-"_s});
+        QVERIFY(text.waitForFinished(30000));
+        const QString page = QString::fromUtf8(text.readAllStandardOutput());
+        for (const QString& words : sheet) QVERIFY2(page.contains(words), qPrintable(page));
+
+        outcome = RunProgram({u"--export"_s, csv, folder_.filePath(u"няма"_s)}, false, locale);
+        QCOMPARE(outcome.code, 3);
+        QVERIFY2(outcome.errors.contains(missing), qPrintable(outcome.errors));
     }
 
     void never_writes_into_the_folder_read_data() {

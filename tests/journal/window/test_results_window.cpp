@@ -1,6 +1,7 @@
 // The teacher's window over a small lab's folder: what the table shows under each filter and
 // sort, each class's summary, the statistics following the selection, the keys, how each run
-// ended, what was not read, the dialogs' language, and the export of what is shown.
+// ended, what was not read, the language of the window and its dialogs, and the export of what
+// is shown.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -26,10 +27,11 @@
 #include <QtTest>
 #include <functional>
 
-#include "journal/app/qt_belarusian.h"
 #include "journal/app/results_window.h"
 #include "journal/app/run_table.h"
+#include "journal/app/window_language.h"
 #include "journal/lib/export.h"
+#include "journal/lib/language.h"
 #include "results_fixture.h"
 
 namespace {
@@ -166,7 +168,7 @@ class TestResultsWindow : public QObject {
 
   private slots:
     void initTestCase() {
-        QVERIFY(InstallQtBelarusian());
+        QVERIFY(InstallJournalLanguage(TLanguage::Belarusian));
         QVERIFY(TResultsFolder::Write(folder_.path()));
     }
 
@@ -177,7 +179,10 @@ class TestResultsWindow : public QObject {
         QVERIFY(Open(folder_.path()));
     }
 
-    void cleanup() { window_.reset(); }
+    void cleanup() {
+        window_.reset();
+        QVERIFY(InstallJournalLanguage(TLanguage::Belarusian));
+    }
 
     void filters_and_sorts_data() {
         QTest::addColumn<QString>("className");  // empty: all classes
@@ -497,18 +502,29 @@ class TestResultsWindow : public QObject {
                  qPrintable(listed));
     }
 
-    // Qt carries no Belarusian of its own: without the program's translation these dialogs say
-    // "Look in", "File name", "Save", "Cancel".
-    void dialogs_speak_belarusian_data() {
+    // Qt carries no Belarusian of its own, and the Windows build none of Qt's translations: without
+    // the program's own these dialogs say "Look in", "File name", "Save", "Cancel".
+    void dialogs_speak_the_systems_language_data() {
+        QTest::addColumn<QLocale>("system");
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("expected");  // a text the dialog must show
-        QTest::newRow("the export's save dialog") << int(Qt::Key_E) << u"&Імя файла:"_s;
-        QTest::newRow("the folder dialog") << int(Qt::Key_O) << u"Тэчка:"_s;
+        const QLocale be(QLocale::Belarusian, QLocale::Belarus);
+        const QLocale ru(QLocale::Russian, QLocale::Russia);
+        QTest::newRow("the export's save dialog, Belarusian")
+            << be << int(Qt::Key_E) << u"&Імя файла:"_s;
+        QTest::newRow("the folder dialog, Belarusian") << be << int(Qt::Key_O) << u"Тэчка:"_s;
+        QTest::newRow("the export's save dialog, Russian")
+            << ru << int(Qt::Key_E) << u"&Имя файла:"_s;
+        QTest::newRow("the folder dialog, Russian") << ru << int(Qt::Key_O) << u"Папка:"_s;
+        QTest::newRow("the folder dialog, English system")
+            << QLocale(QLocale::English, QLocale::UnitedStates) << int(Qt::Key_O) << u"Тэчка:"_s;
     }
 
-    void dialogs_speak_belarusian() {
+    void dialogs_speak_the_systems_language() {
+        QFETCH(QLocale, system);
         QFETCH(int, key);
         QFETCH(QString, expected);
+        QVERIFY(InstallJournalLanguage(JournalLanguageFor(system)));
         QStringList texts;
         QVERIFY(OnModal([&] { Press(Qt::Key(key), Qt::ControlModifier); },
                         [&](QWidget* dialog) {
@@ -524,6 +540,83 @@ class TestResultsWindow : public QObject {
         QStringList buttons;
         for (QAbstractButton* button : question.buttons()) buttons << button->text();
         QCOMPARE(LatinWords(buttons.join(u' ')), QStringList());
+    }
+
+    // The window, its sheets and Qt's buttons speak Russian on a Russian system, and Belarusian,
+    // as they always have, on any other.
+    void the_window_speaks_the_systems_language_data() {
+        QTest::addColumn<QLocale>("system");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("buttons");  // the folder row's
+        QTest::addColumn<QStringList>("columns");  // the class table's first three
+        QTest::addColumn<QString>("allClasses");
+        QTest::addColumn<QString>("topic");        // a row of the topic statistics
+        QTest::addColumn<QString>("csvHeader");    // also the workbook's first row
+        QTest::addColumn<QStringList>("answers");  // a question's Yes, No and Cancel
+        const QString belarusianHeader =
+            u"Клас,Вучань,Дата і час,Балы,Балаў магчыма,Секунд скарыстана,Секунд дадзена,"
+            u"Адзнака,Камп’ютар,Апошняя праца,Як скончана"_s;
+        QTest::newRow("Russian system")
+            << QLocale(QLocale::Russian, QLocale::Russia) << u"Результаты теста по физике"_s
+            << QStringList{u"&Папка…"_s, u"&Обновить"_s, u"&Экспорт…"_s}
+            << QStringList{u"Класс"_s, u"Ученик"_s, u"Дата и время"_s} << u"все классы"_s
+            << u"1. Направление тока, полюсы источника"_s
+            << u"Класс,Ученик,Дата и время,Баллы,Баллов возможно,Секунд использовано,"
+               u"Секунд отведено,Оценка,Компьютер,Последняя работа,Как завершена"_s
+            << QStringList{u"&Да"_s, u"&Нет"_s, u"Отмена"_s};
+        const QStringList belarusianButtons{u"&Тэчка…"_s, u"А&бнавіць"_s, u"&Экспарт…"_s};
+        const QStringList belarusianColumns{u"Клас"_s, u"Вучань"_s, u"Дата і час"_s};
+        const QStringList belarusianAnswers{u"&Так"_s, u"&Не"_s, u"Скасаваць"_s};
+        for (const QLocale::Language language : {QLocale::Belarusian, QLocale::German})
+            QTest::addRow("%s system", qPrintable(QLocale::languageToString(language)))
+                << QLocale(language) << u"Вынікі тэста па фізіцы"_s << belarusianButtons
+                << belarusianColumns << u"усе класы"_s << u"1. Напрамак току, полюсы крыніцы"_s
+                << belarusianHeader << belarusianAnswers;
+    }
+
+    void the_window_speaks_the_systems_language() {
+        QFETCH(QLocale, system);
+        QFETCH(QString, title);
+        QFETCH(QStringList, buttons);
+        QFETCH(QStringList, columns);
+        QFETCH(QString, allClasses);
+        QFETCH(QString, topic);
+        QFETCH(QString, csvHeader);
+        QFETCH(QStringList, answers);
+        const TLanguage language = JournalLanguageFor(system);
+        QVERIFY(InstallJournalLanguage(language));
+        window_ = std::make_unique<TResultsWindow>();
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        QVERIFY(Open(folder_.path()));
+
+        QCOMPARE(window_->windowTitle(), title);
+        QStringList shown;
+        for (const QPushButton* button : window_->findChildren<QPushButton*>())
+            shown << button->text();
+        for (const QString& button : buttons) QVERIFY2(shown.contains(button), qPrintable(button));
+        const QAbstractItemModel* table = Find<QTableView>("runs")->model();
+        for (int column = 0; column < columns.size(); ++column)
+            QCOMPARE(table->headerData(column, Qt::Horizontal).toString(), columns[column]);
+        QCOMPARE(Find<QComboBox>("class")->itemText(0), allClasses);
+        QVERIFY2(TableColumn(Find<QTableWidget>("topics"), 0).contains(topic),
+                 qPrintable(TableColumn(Find<QTableWidget>("topics"), 0).join(u" | "_s)));
+        // Dates and the order of names in the language's own locale.
+        QCOMPARE(Find<QDateEdit>("from")->locale().language(),
+                 language == TLanguage::Russian ? QLocale::Russian : QLocale::Belarusian);
+
+        QTemporaryDir out;
+        QString error;
+        QVERIFY2(window_->ExportTo(out.filePath(u"x.csv"_s), &error), qPrintable(error));
+        QFile csv(out.filePath(u"x.csv"_s));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(csv.readLine()).remove(u'\uFEFF').trimmed(), csvHeader);
+
+        QMessageBox question(QMessageBox::Question, u"?"_s, u"?"_s,
+                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QCOMPARE(question.button(QMessageBox::Yes)->text(), answers[0]);
+        QCOMPARE(question.button(QMessageBox::No)->text(), answers[1]);
+        QCOMPARE(question.button(QMessageBox::Cancel)->text(), answers[2]);
     }
 
     void export_errors_are_told_in_belarusian_data() {
@@ -615,12 +708,18 @@ class TestResultsWindow : public QObject {
     // in its wrapped cell.
     void nothing_is_cut_at_the_displays_sizes_data() {
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1024x768") << QSize(1024, 768);
-        QTest::newRow("1366x768") << QSize(1366, 768);
+        QTest::addColumn<TLanguage>("language");
+        for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+            QTest::addRow("%dx%d", size.width(), size.height()) << size << TLanguage::Belarusian;
+            QTest::addRow("%dx%d, Russian", size.width(), size.height())
+                << size << TLanguage::Russian;
+        }
     }
 
     void nothing_is_cut_at_the_displays_sizes() {
         QFETCH(QSize, size);
+        QFETCH(TLanguage, language);
+        QVERIFY(InstallJournalLanguage(language));
         window_ = std::make_unique<TResultsWindow>();
         window_->resize(size);
         window_->show();
