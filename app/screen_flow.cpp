@@ -9,6 +9,7 @@
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
 #include "screens/Unit1.h"
+#include "screens/class_list.h"
 #include "screens/kto_u.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -21,8 +22,12 @@ constexpr int kDrawUnseenAfterMs = 1000;
 
 TScreenFlow::TScreenFlow(const TPlatform& platform, const TTaskBank& bank, const QString& workDir,
                          const QRect& screenRect)
-    : platform_(platform), bank_(bank), workDir_(workDir) {
+    : folderLanguage_(FolderLanguage(ClassListFiles(workDir))),
+      platform_(platform),
+      bank_(bank),
+      workDir_(workDir) {
     title_ = std::make_unique<TForm0>(*this, platform.random, workDir, screenRect);
+    title_->SetLanguage(folderLanguage_);
     CreateInnerScreens();
     QObject::connect(title_.get(), &TForm0::Resized, title_.get(), [this] { FollowTitleSize(); });
     platform_.files.SetFateListener([this](const TBlockFate& fate) { BlockSettled(fate); });
@@ -37,6 +42,7 @@ TScreenFlow::~TScreenFlow() {
 void TScreenFlow::CreateInnerScreens() {
     const QRect titleRect(QPoint(0, 0), title_->size());
     kto_ = new Tkto(*this, workDir_, titleRect, title_.get());
+    kto_->SetFolderLanguage(folderLanguage_);
     test_ = new TTest(*this, *this, platform_, bank_, workDir_, titleRect, title_.get());
     results_ = new TForm1(*this, platform_.files, titleRect, title_.get());
     kto_->hide();
@@ -119,8 +125,10 @@ QStringList TScreenFlow::FailedWriteLines() const {
     for (const QString& name : {logName, TForm1::kProtocolFile}) {
         const bool kept = name == logName ? logKept_ : protocolKept_;
         if (!kept || !failedFiles_.contains(name)) continue;
-        lines.append(u"Увага! Вынікі тэсту не запісаліся ў файл «%1»."_s.arg(
-            QDir::toNativeSeparators(QDir(workDir_).filePath(name))));
+        lines.append(InLanguage(folderLanguage_,
+                                u"Увага! Вынікі тэсту не запісаліся ў файл «%1»."_s,
+                                u"Внимание! Результаты теста не записались в файл «%1»."_s)
+                         .arg(QDir::toNativeSeparators(QDir(workDir_).filePath(name))));
     }
     return lines;
 }
@@ -128,8 +136,10 @@ QStringList TScreenFlow::FailedWriteLines() const {
 void TScreenFlow::ShowFilesNotice() {
     QStringList lines;
     if (!logKept_ || !protocolKept_)
-        lines.append(u"Увага! Вынікі тэсту не запісваюцца ў папку «%1»."_s.arg(
-            QDir::toNativeSeparators(workDir_)));
+        lines.append(InLanguage(folderLanguage_,
+                                u"Увага! Вынікі тэсту не запісваюцца ў папку «%1»."_s,
+                                u"Внимание! Результаты теста не записываются в папку «%1»."_s)
+                         .arg(QDir::toNativeSeparators(workDir_)));
     lines += FailedWriteLines();
     // Each line once, for as long as it stays.
     for (const QString& line : lines) {
@@ -168,8 +178,9 @@ void TScreenFlow::TitleToFront() {
     BringTitleToFront();
 }
 
-void TScreenFlow::HandOver(const QString& pupilText) {
+void TScreenFlow::HandOver(const QString& pupilText, TLanguage language) {
     test_->SetStatusLine(pupilText);
+    test_->SetLanguage(language);
     kto_->FormClose();
     kto_->hide();
     front_ = TScreen::Test;
@@ -181,6 +192,7 @@ void TScreenFlow::HandOver(const QString& pupilText) {
 
 void TScreenFlow::ShowResults() {
     unfiledGradedRun_ = true;
+    results_->SetLanguage(test_->Engine().run.language);
     front_ = TScreen::Results;
     results_->show();
     results_->raise();

@@ -51,7 +51,7 @@ class TScreenFlow final : public IScreenFlow, public IResultsView {
     void ShowRegistration() override;
     void CloseRegistration() override;
     void TitleToFront() override;
-    void HandOver(const QString& pupilText) override;
+    void HandOver(const QString& pupilText, TLanguage language) override;
     void ShowResults() override;
     void CloseResults() override;
     bool CloseFront() override;
@@ -74,6 +74,8 @@ class TScreenFlow final : public IScreenFlow, public IResultsView {
     TTest* test_ = nullptr;
     TForm1* results_ = nullptr;
     TScreen front_ = TScreen::Title;
+    // The language of the title and of the registration before a list is chosen.
+    TLanguage folderLanguage_ = TLanguage::Belarusian;
     TPlatform platform_;
     const TTaskBank& bank_;
     QString workDir_;

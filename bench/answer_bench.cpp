@@ -61,7 +61,7 @@ struct TAnswerRig : TProgramRig {
         TQuestionScript::Reset();
         for (int i = 0; i < 8; ++i) TQuestionScript::Answer(TQuestionAnswer::Yes);
         flow->ShowRegistration();
-        flow->HandOver(u"Пятрова Ганна (8А)"_s);
+        flow->HandOver(u"Пятрова Ганна (8А)"_s, TLanguage::Belarusian);
         QApplication::processEvents();
     }
 

@@ -30,7 +30,7 @@ class NoFlow final : public IScreenFlow {
     void ShowRegistration() override {}
     void CloseRegistration() override {}
     void TitleToFront() override {}
-    void HandOver(const QString&) override {}
+    void HandOver(const QString&, TLanguage) override {}
     void ShowResults() override {}
     void CloseResults() override {}
     bool CloseFront() override { return false; }

@@ -48,7 +48,51 @@ constexpr int kFirstAnswerRowTop = 23;
 constexpr int kSecondNumberTop = 63;
 constexpr int kCountdownMs = 1000;
 
-const QString kRunningStatus = u"Тэст праходзіць"_s;
+// The fixed texts of the screen in one language. In the gauges' labels the spaces leave room for
+// the field that lies over them; the Belarusian ones keep their Latin a and c.
+struct TTestScreenWords {
+    QString score;     // Label6, before " 66"
+    QString timeLeft;  // Label3, before " 600"
+    QString task;      // Label4
+    QString reserve;   // Label7, before the reserve and ")"
+    QString taskText;  // Label8
+    QString hint;      // SpeedButton1
+    QString next;      // Button1
+    QString answers;   // Label9
+    QString picture;   // Label14
+    QString subject;   // Label12, lines apart by CR
+    QString running;   // the status line's first line during a run
+};
+
+const TTestScreenWords& Words(TLanguage language) {
+    static const TTestScreenWords belarusian{
+        .score = u"Сума  бaлаў:                  з"_s,
+        .timeLeft = u"Запас часу:                 c з"_s,
+        .task = u"Заданне          з"_s,
+        .reserve = u"(max "_s,
+        .taskText = u"Тэкст задання"_s,
+        .hint = u"Падказка"_s,
+        .next = u"Далей"_s,
+        .answers = u"Вобласць адказаў"_s,
+        .picture = u"Ілюстрацыя."_s,
+        .subject = u"Фізіка, 8 клас.\rЭлектрычны ток. Закон Ома\rЗорыдан"_s,
+        .running = u"Тэст праходзіць"_s,
+    };
+    static const TTestScreenWords russian{
+        .score = u"Сумма баллов:         из"_s,
+        .timeLeft = u"Запас времени:        с из"_s,
+        .task = u"Задание        из"_s,
+        .reserve = u"(макс. "_s,
+        .taskText = u"Текст задания"_s,
+        .hint = u"Подсказка"_s,
+        .next = u"Далее"_s,
+        .answers = u"Область ответов"_s,
+        .picture = u"Иллюстрация."_s,
+        .subject = u"Физика, 8 класс.\rЭлектрический ток. Закон Ома\rЗорыдан"_s,
+        .running = u"Идет тестирование"_s,
+    };
+    return language == TLanguage::Russian ? russian : belarusian;
+}
 
 // The eleven bands of the mark scale, marks 0 to 10, from x1 to x2.
 struct TMarkBand {
@@ -343,9 +387,8 @@ void TTest::CreateControls() {
 
 // The score and time gauges along the top; each field lies over the spaces of its label.
 void TTest::CreateGauges() {
-    Label6 = NewFieldLabel(this, u"Label6"_s, u"Сума  бaлаў:                  з"_s);
-    Label7 =
-        NewLabel(this, u"Label7"_s, u"(max 66)"_s, PixelFont(faces::kSansSerif, 11, true, true));
+    Label6 = NewFieldLabel(this, u"Label6"_s, QString());
+    Label7 = NewLabel(this, u"Label7"_s, QString(), PixelFont(faces::kSansSerif, 11, true, true));
     Label7->setAlignment(Qt::AlignRight | Qt::AlignTop);
     SetTextColour(Label7, Qt::black);
     Label5 = NewLabel(this, u"Label5"_s,
@@ -356,7 +399,7 @@ void TTest::CreateGauges() {
     TrackBar2->setTickPosition(QSlider::NoTicks);
     Edit4 = NewReadOnlyEdit(this, u"Edit4"_s, 28);
 
-    Label3 = NewFieldLabel(this, u"Label3"_s, u"Запас часу:                 c з"_s);
+    Label3 = NewFieldLabel(this, u"Label3"_s, QString());
     Label1 = NewLabel(this, u"Label1"_s, QString(), font());
     Label2 = NewLabel(this, u"Label2"_s, u"0"_s, font());
     TrackBar1 = NewGauge(this, u"TrackBar1"_s, kTimeAllowance);
@@ -366,7 +409,7 @@ void TTest::CreateGauges() {
 
 void TTest::CreateTaskCounter() {
     Panel1 = NewPanel(this, u"Panel1"_s, kYellow, 2);
-    Label4 = NewFieldLabel(Panel1, u"Label4"_s, u"Заданне          з"_s);
+    Label4 = NewFieldLabel(Panel1, u"Label4"_s, QString());
     Edit2 = NewReadOnlyEdit(Panel1, u"Edit2"_s, 26);
     Edit3 = NewReadOnlyEdit(Panel1, u"Edit3"_s, 26);
     ProgressBar1 = Named(new QProgressBar(Panel1), u"ProgressBar1"_s);
@@ -379,7 +422,7 @@ void TTest::CreateTaskCounter() {
 
 void TTest::CreatePanels() {
     Panel2 = NewPanel(this, u"Panel2"_s, kAqua, 4, TBorder::Single);
-    Label8 = NewCaption(Panel2, u"Label8"_s, u"Тэкст задання"_s);
+    Label8 = NewCaption(Panel2, u"Label8"_s, Words(language_).taskText);
     Label10 = NewWrappedLabel(Panel2, u"Label10"_s);
 
     Label12 = NewWrappedLabel(this, u"Label12"_s);
@@ -393,13 +436,13 @@ void TTest::CreatePanels() {
     SetTextColour(Label13, kRed);
 
     SpeedButton1 = Named(new QToolButton(this), u"SpeedButton1"_s);
-    SpeedButton1->setText(u"Падказка"_s);
+
     SpeedButton1->setIcon(LightBulbIcon());
     SpeedButton1->setIconSize(QSize(16, 16));
     SpeedButton1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SpeedButton1->setFocusPolicy(Qt::NoFocus);
 
-    Button1 = Named(new QPushButton(u"Далей"_s, this), u"Button1"_s);
+    Button1 = Named(new QPushButton(this), u"Button1"_s);
     Button1->setFont(PixelFont(faces::kSansSerif, 13, true, true));
     Button1->setAutoDefault(false);
     Button1->setFocusPolicy(Qt::StrongFocus);
@@ -411,11 +454,11 @@ void TTest::CreatePanels() {
     Label11 = NewWrappedLabel(Panel4, u"Label11"_s);
 
     Panel5 = NewPanel(this, u"Panel5"_s, palette().color(QPalette::Button), 2);
-    Label9 = NewCaption(Panel5, u"Label9"_s, u"Вобласць адказаў"_s);
+    Label9 = NewCaption(Panel5, u"Label9"_s, Words(language_).answers);
 
     // Silver as designed; the screen paints it lime once it is placed.
     Panel3 = NewPanel(this, u"Panel3"_s, kSilver, 4, TBorder::Single);
-    Label14 = NewCaption(Panel3, u"Label14"_s, u"Ілюстрацыя."_s);
+    Label14 = NewCaption(Panel3, u"Label14"_s, Words(language_).picture);
     Image2 = Named(new TIllustrationView(Panel3, canvas_), u"Image2"_s);
 }
 
@@ -546,19 +589,58 @@ void TTest::PlaceAnswerControls() {
 void TTest::FillFixedTexts() {
     Label1->setText(u"600"_s);
     Label1->adjustSize();
-    Label3->setText(Label3->text() + u" 600"_s);
-    Label3->adjustSize();
     Edit1->setText(u"600"_s);
     ProgressBar1->setRange(1, kTopicCount);
     Edit2->setText(QString::number(engine_.run.taskNo));
     Edit3->setText(u"8"_s);
     Edit4->setText(QString::number(engine_.run.score));
     TrackBar2->setTickInterval(6);
-    Label6->setText(Label6->text() + u" 66"_s);
-    Label6->adjustSize();
-    Label7->setText(u"(max "_s + QString::number(engine_.run.reserve) + u')');
     TrackBar1->setTickInterval(30);
-    Label12->setText(DisplayLines(u"Фізіка, 8 клас.\rЭлектрычны ток. Закон Ома\rЗорыдан"_s));
+    SayFixedTexts();
+}
+
+// The texts the language changes. Label7 keeps its right edge where the Belarusian "(max 66)"
+// ends, whatever the length of its words.
+void TTest::SayFixedTexts() {
+    const TTestScreenWords& words = Words(language_);
+    Label6->setText(words.score + u" 66"_s);
+    Label6->adjustSize();
+    Label3->setText(words.timeLeft + u" 600"_s);
+    Label3->adjustSize();
+    Label4->setText(words.task);
+    Label4->adjustSize();
+    // As wide as the widest reserve, 66.
+    const auto widthOf = [this](const QString& text) {
+        Label7->setText(text);
+        return Label7->sizeHint().width();
+    };
+    const int reserveRight = 216 + widthOf(u"(max 66)"_s);
+    const int reserveWidth = widthOf(words.reserve + u"66)"_s);
+    Label7->setGeometry(reserveRight - reserveWidth, Label7->y(), reserveWidth,
+                        Label7->sizeHint().height());
+    Label7->setText(ReserveText(engine_.run.reserve));
+    for (QLabel* caption : {Label8, Label9, Label14}) {
+        caption->setText(caption == Label8   ? words.taskText
+                         : caption == Label9 ? words.answers
+                                             : words.picture);
+        caption->resize(caption->sizeHint().width(), kCaptionHeight);
+    }
+    Label8->move(Panel2->width() / 2 - Label8->width() / 2 - 5, Label8->y());
+    Label9->move(Panel5->width() / 2 - Label9->width() / 2, Label9->y());
+    Label14->move(Panel3->width() / 2 - Label14->width() / 2, Label14->y());
+    SpeedButton1->setText(words.hint);
+    Button1->setText(words.next);
+    Label12->setText(DisplayLines(words.subject));
+}
+
+QString TTest::ReserveText(int reserve) const {
+    return Words(language_).reserve + QString::number(reserve) + u')';
+}
+
+void TTest::SetLanguage(TLanguage language) {
+    if (language == language_) return;
+    language_ = language;
+    SayFixedTexts();
 }
 
 void TTest::DrawMarkScale() {
@@ -590,12 +672,12 @@ void TTest::FormActivate() {
     IllustrationChanged();
 
     const QString studentLine = StatusLine();
-    SetStatusLine(kRunningStatus + u'\r' + studentLine);
+    SetStatusLine(Words(language_).running + u'\r' + studentLine);
     ProgressBar1->setValue(ProgressBar1->minimum());
     TrackBar2->setValue(0);
     show();
     raise();
-    engine_.StartRun(studentLine);
+    engine_.StartRun(studentLine, language_);
 }
 
 void TTest::FormClose() {
@@ -687,7 +769,7 @@ void TTest::ShowProgress(int taskNo, int score, int reserve) {
     Edit2->setText(QString::number(taskNo));
     TrackBar2->setValue(score);
     Edit4->setText(QString::number(score));
-    Label7->setText(u"(max "_s + QString::number(reserve) + u')');
+    Label7->setText(ReserveText(reserve));
 }
 
 void TTest::ShowTimeLeft(int timeLeft) {

@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+
 #include <QWidget>
 #include <array>
+#include "engine/language.h"
 
 #include "engine/task_bank.h"
 #include "engine/test_engine.h"
@@ -40,6 +42,10 @@ class TTest : public QWidget, public ITestScreen {
     // the text separates the lines.
     void SetStatusLine(const QString& text);
     QString StatusLine() const { return statusLine_; }
+    // The language of the screen's fixed texts and of the next run, that of the pupil's class
+    // list; set before the screen is activated.
+    void SetLanguage(TLanguage language);
+    TLanguage Language() const { return language_; }
 
     // Starts a run for the pupil named in the status line.
     void FormActivate();
@@ -97,6 +103,8 @@ class TTest : public QWidget, public ITestScreen {
     void PlacePanels(bool largeScreen);
     void PlaceAnswerControls();
     void FillFixedTexts();
+    void SayFixedTexts();
+    QString ReserveText(int reserve) const;
     void DrawMarkScale();
 
     // Returns true when the key is used up here and must not reach the control.
@@ -118,6 +126,7 @@ class TTest : public QWidget, public ITestScreen {
     TTestEngine engine_;
 
     QString statusLine_;
+    TLanguage language_ = TLanguage::Belarusian;
     quint16 answerRowWidth_ = 0;
     quint16 answerRowPitch_ = 0;
     QImage canvas_;

@@ -268,21 +268,24 @@ TChannel DriftChannel(TChannel channel) {
     return channel;
 }
 
-TTicker::TTicker(int visible)
-    : visible_(visible), buffer_(visible + kTickerSpare, QLatin1Char(' ')) {}
+TTicker::TTicker(int visible, TLanguage language)
+    : language_(language), visible_(visible), buffer_(visible + kTickerSpare, QLatin1Char(' ')) {}
 
 void TTicker::Advance() {
-    const QString& hint = HintText();
+    const QString& hint = HintText(language_);
     buffer_.append(hint.at(position_ - 1));
     if (buffer_.size() > visible_ + kTickerKeep) buffer_.remove(0, 1);
     position_ = position_ < hint.size() ? position_ + 1 : 1;
 }
 
-const QString& TTicker::HintText() {
+const QString& TTicker::HintText(TLanguage language) {
     static const QString hint =
         u"    Для працягу работы націсніце любую клавішу...       Націсканне клавішы Esc азначае "
         u"завяршэнне работы тесціруючай праграмы.   "_s;
-    return hint;
+    static const QString russian =
+        u"    Для продолжения работы нажмите любую клавишу...       Нажатие клавиши Esc означает "
+        u"завершение работы тестирующей программы.   "_s;
+    return language == TLanguage::Russian ? russian : hint;
 }
 
 int TickerVisible(int width) {
@@ -382,24 +385,44 @@ void TForm0::PlaceBevels() {
 
 void TForm0::CreateHeadings() {
     const QColor red(Qt::red), black(Qt::black);
-    Label1 = MakeLabel(this, u"Label1"_s, u"Камп'ютарны кантроль ведаў"_s,
-                       PixelFont(faces::kScript, 37, true, true), red);
+    Label1 =
+        MakeLabel(this, u"Label1"_s, QString(), PixelFont(faces::kScript, 37, true, true), red);
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     const QFont heading = PixelFont(faces::kTimes, 24, true, true);
-    Label2 = MakeLabel(this, u"Label2"_s, u"Фізіка"_s, heading, black);
-    Label3 = MakeLabel(this, u"Label3"_s, u"8 клас"_s, heading, black);
+    Label2 = MakeLabel(this, u"Label2"_s, QString(), heading, black);
+    Label3 = MakeLabel(this, u"Label3"_s, QString(), heading, black);
     Label3->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    // The three lines are kept with CR between them; a label breaks lines only at LF.
-    const QString topic = u"Электрычны ток.\rЗакон Ома.\rСупраціўленне."_s;
-    Label4 =
-        MakeLabel(this, u"Label4"_s, DisplayLines(topic), PointFont(faces::kTimes, 48, true), red);
+    Label4 = MakeLabel(this, u"Label4"_s, QString(), PointFont(faces::kTimes, 48, true), red);
     Label4->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     const QFont credit = PixelFont(faces::kSansSerif, 16, true, true);
     Label5 = MakeLabel(this, u"Label5"_s, u"Зорыдан"_s, credit, black);
-    Label6 = MakeLabel(this, u"Label6"_s, u"Аўтар: настаўнік фізікі"_s, credit, black);
+    Label6 = MakeLabel(this, u"Label6"_s, QString(), credit, black);
     Label6->setAlignment(Qt::AlignRight | Qt::AlignTop);
     Label7 =
         MakeLabel(this, u"Label7"_s, u"2011 г."_s, PixelFont(faces::kSansSerif, 17, true), black);
+    SayHeadings();
+}
+
+// The headings in the title's language, each sized to its text.
+void TForm0::SayHeadings() {
+    const TLanguage l = language_;
+    Label1->setText(
+        InLanguage(l, u"Камп'ютарны кантроль ведаў"_s, u"Компьютерный контроль знаний"_s));
+    Label2->setText(InLanguage(l, u"Фізіка"_s, u"Физика"_s));
+    Label3->setText(InLanguage(l, u"8 клас"_s, u"8 класс"_s));
+    // The three lines are kept with CR between them; a label breaks lines only at LF.
+    Label4->setText(DisplayLines(InLanguage(l, u"Электрычны ток.\rЗакон Ома.\rСупраціўленне."_s,
+                                            u"Электрический ток.\rЗакон Ома.\rСопротивление."_s)));
+    Label6->setText(InLanguage(l, u"Аўтар: настаўнік фізікі"_s, u"Автор: учитель физики"_s));
+    for (QLabel* label : {Label2, Label3, Label6}) label->adjustSize();
+}
+
+void TForm0::SetLanguage(TLanguage language) {
+    if (language == language_) return;
+    language_ = language;
+    SayHeadings();
+    PlaceFromSize();
+    update();
 }
 
 void TForm0::PlaceHeadings() {
@@ -420,7 +443,7 @@ void TForm0::SetUpTicker() {
     tickerFont_ = PointFont(faces::kCourier, 13);
     tickerFont_.setFixedPitch(true);
     tickerFont_.setStyleHint(QFont::TypeWriter);
-    ticker_ = TTicker(TickerVisible(w));
+    ticker_ = TTicker(TickerVisible(w), language_);
     // Midway between Bevel1's bottom and Bevel5's top, lifted by 4 pixels.
     tickerOrigin_ = QPoint(kBevelInset, (kBevelInset + (h - 2 * kBevelInset) + (h - 90)) / 2 - 4);
     tickerRect_ = QRect(tickerOrigin_,
@@ -538,8 +561,11 @@ void TForm0::PaintTicker(QPainter& painter) const {
 
 void TForm0::FormKeyDown(int virtualKey) {
     if (virtualKey == kEscape) {
-        const TQuestionAnswer answer = AskQuestion(
-            this, u"Вы сапраўды жадаеце скончыць работу з праграмай?"_s, TQuestionButtons::YesNo);
+        const TQuestionAnswer answer =
+            AskQuestion(this,
+                        InLanguage(language_, u"Вы сапраўды жадаеце скончыць работу з праграмай?"_s,
+                                   u"Вы действительно хотите завершить работу с программой?"_s),
+                        TQuestionButtons::YesNo);
         if (answer == TQuestionAnswer::Yes) {
             quitting_ = true;
             close();

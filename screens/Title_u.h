@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <array>
 
+#include "engine/language.h"
 #include "screens/screen_flow.h"
 
 class QFrame;
@@ -57,8 +58,9 @@ TChannel DriftChannel(TChannel channel);
 // The scrolling hint line: a buffer one character longer each tick and one shorter at its front.
 class TTicker {
   public:
-    // `visible`: how many characters the ticker's rectangle is counted to hold.
-    explicit TTicker(int visible = 0);
+    // `visible`: how many characters the ticker's rectangle is counted to hold; the hint runs in
+    // `language`.
+    explicit TTicker(int visible = 0, TLanguage language = TLanguage::Belarusian);
     void Advance();
 
     const QString& Buffer() const { return buffer_; }
@@ -66,9 +68,10 @@ class TTicker {
     // The 1-based position in the hint text of the next character to enter.
     int Position() const { return position_; }
 
-    static const QString& HintText();
+    static const QString& HintText(TLanguage language = TLanguage::Belarusian);
 
   private:
+    TLanguage language_;
     int visible_;
     int position_ = 1;
     QString buffer_;
@@ -97,6 +100,11 @@ class TForm0 : public QWidget {
     // a display's, in front and with the keys.
     void ShowOnDisplay();
 
+    // The language of the headings, the hint and the question before the program ends: that of
+    // the folder's class lists.
+    void SetLanguage(TLanguage language);
+    TLanguage Language() const { return language_; }
+
     // A screen in front closed: the frame is drawn anew in a new colour, even where the screen
     // that comes next lies just where the closed one lay and uncovers nothing.
     void ScreenInFrontClosed();
@@ -120,6 +128,7 @@ class TForm0 : public QWidget {
   private:
     void FormCreate();
     void CreateHeadings();
+    void SayHeadings();
     void CreateBevels();
     void PlaceFromSize();
     void PlaceBevels();
@@ -154,6 +163,7 @@ class TForm0 : public QWidget {
     std::array<TChannel, 3> channels_{};
     int clientWidth_ = 0;
     int clientHeight_ = 0;
+    TLanguage language_ = TLanguage::Belarusian;
     TTicker ticker_;
     QFont tickerFont_;
     QPoint tickerOrigin_;

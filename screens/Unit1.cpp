@@ -42,8 +42,8 @@ void TForm1::FormCreate(const QRect& titleRect) {
     const int W = width();
     const int H = height();
 
-    Label2 = Heading(this, u"Label2"_s, u"Рэзультаты работы з тэсціруючай праграмай"_s,
-                     PixelFont(faces::kTimes, 27, true, false, true), kNavy, {625, 41});
+    Label2 = Heading(this, u"Label2"_s, QString(), PixelFont(faces::kTimes, 27, true, false, true),
+                     kNavy, {625, 41});
     Label2->move(W / 2 - Label2->width() / 2, 20);
 
     const int summaryPoints = titleRect.width() > 800 ? 14 : 12;
@@ -51,8 +51,8 @@ void TForm1::FormCreate(const QRect& titleRect) {
                      kRed, {633, 105});
     Label1->move(W / 2 - Label1->width() / 2, Label2->geometry().bottom() + 1 + 20);
 
-    Label3 = Heading(this, u"Label3"_s, u"Пратакол апошняй работы"_s,
-                     PixelFont(faces::kTimes, 19, true, true), kNavy, {617, 25});
+    Label3 = Heading(this, u"Label3"_s, QString(), PixelFont(faces::kTimes, 19, true, true), kNavy,
+                     {617, 25});
     Label3->move(W / 2 - Label3->width() / 2, Label1->geometry().bottom() + 1);
 
     ListBox1 = new QListWidget(this);
@@ -62,7 +62,7 @@ void TForm1::FormCreate(const QRect& titleRect) {
     const int listTop = Label3->geometry().bottom() + 1 + 10;
     ListBox1->setGeometry(20, listTop, W - 40, H - listTop - 70);
 
-    Button1 = new QPushButton(u"Далей"_s, this);
+    Button1 = new QPushButton(this);
     Button1->setObjectName(u"Button1"_s);
     Button1->setFont(PixelFont(faces::kSansSerif, 16, true));
     Button1->resize(97, 41);
@@ -76,6 +76,18 @@ void TForm1::FormCreate(const QRect& titleRect) {
     Button2->setObjectName(u"Button2"_s);
     Button2->setGeometry(0, 0, 1, 1);
     Button2->installEventFilter(this);
+    language_ = TLanguage::Russian;
+    SetLanguage(TLanguage::Belarusian);
+}
+
+void TForm1::SetLanguage(TLanguage language) {
+    if (language == language_) return;
+    language_ = language;
+    Label2->setText(InLanguage(language, u"Рэзультаты работы з тэсціруючай праграмай"_s,
+                               u"Результаты работы с тестирующей программой"_s));
+    Label3->setText(
+        InLanguage(language, u"Пратакол апошняй работы"_s, u"Протокол последней работы"_s));
+    Button1->setText(InLanguage(language, u"Далей"_s, u"Далее"_s));
 }
 
 void TForm1::FormActivate() {
@@ -109,8 +121,8 @@ void TForm1::SetResultsHeading(const QString& heading) {
 }
 
 void TForm1::DrawUnseen() {
-    const QStringList letters{u"АБВГДЕЁЖЗІЙКЛМНОПРСТУЎФХЦЧШЫЬЭЮЯ"_s,
-                              u"абвгдеёжзійклмнопрстуўфхцчшыьэюя"_s,
+    const QStringList letters{u"АБВГДЕЁЖЗИІЙКЛМНОПРСТУЎФХЦЧШЩЪЫЬЭЮЯ"_s,
+                              u"абвгдеёжзиійклмнопрстуўфхцчшщъыьэюя"_s,
                               u"0123456789 .,:;-+()!?'/=%"_s};
     const QString heading = Label1->text();
     const int entries = ListBox1->count();

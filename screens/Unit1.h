@@ -36,6 +36,10 @@ class TForm1 : public QWidget, public IResultsView {
     // before the first grading shows it.
     void DrawUnseen();
 
+    // The headings and the button in the language of the run just graded.
+    void SetLanguage(TLanguage language);
+    TLanguage Language() const { return language_; }
+
     static inline const QString kProtocolFile = QStringLiteral("Protokol");
 
   protected:
@@ -50,6 +54,7 @@ class TForm1 : public QWidget, public IResultsView {
 
     IScreenFlow& flow_;
     TextAppender& files_;
+    TLanguage language_ = TLanguage::Belarusian;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

@@ -225,3 +225,16 @@ QStringList ClassListFiles(const QString& directory) {
     // Without QDir::CaseSensitive the mask matches "X.KL" too, as on the school's Windows PCs.
     return QDir(directory).entryList({u"*.kl"_s}, QDir::Files, QDir::Name | QDir::IgnoreCase);
 }
+
+TLanguage ListLanguage(const QString& fileName) {
+    return fileName.endsWith(u".ru.kl"_s, Qt::CaseInsensitive) ? TLanguage::Russian
+                                                               : TLanguage::Belarusian;
+}
+
+TLanguage FolderLanguage(const QStringList& listFiles) {
+    if (listFiles.isEmpty()) return TLanguage::Belarusian;
+    for (const QString& name : listFiles) {
+        if (ListLanguage(name) != TLanguage::Russian) return TLanguage::Belarusian;
+    }
+    return TLanguage::Russian;
+}

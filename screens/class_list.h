@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "engine/language.h"
+
 // The lines of a class list as the pupil list shows them, and whether the file could be opened.
 struct TClassList {
     bool opened = false;
@@ -66,3 +68,11 @@ QString ClassName(const QString& fileLabel);
 // The class list files of a directory: plain files only (no folders, no hidden files) whose name
 // matches "*.kl" in any letter case, read-only ones included, sorted by name.
 QStringList ClassListFiles(const QString& directory);
+
+// The language of a class: Russian for a list whose name ends in ".ru.kl" in any letter case
+// (8А.ru.kl, whose class is still 8А), Belarusian for every other list.
+TLanguage ListLanguage(const QString& fileName);
+
+// The language of the screens before a list is chosen: Russian when the folder has class lists
+// and every one of them is Russian, Belarusian otherwise.
+TLanguage FolderLanguage(const QStringList& listFiles);

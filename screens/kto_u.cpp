@@ -219,8 +219,16 @@ const QString kHelpText =
     u"Для перамяшчэння паміж палямі выкарыстоўвайце мыш ці клавішу Tab (акорд Shіft+Tab). "
     u"Вылучэнне патрэбнага элемента можно рабіць клікам мышкі ці курсорнымі клавішамі. "
     u"Для выбару вылучанага элемента выкарыстоўвайце двайны клік мышкай ці клавішу \"Enter\"."_s;
+const QString kHelpTextRu =
+    u"Для перехода между полями используйте мышь или клавишу Tab (сочетание Shift+Tab). "
+    u"Выделить нужный элемент можно щелчком мыши или клавишами со стрелками. "
+    u"Чтобы выбрать выделенный элемент, дважды щелкните по нему мышью или нажмите клавишу "
+    u"\"Enter\"."_s;
 
-const QString kNoListsNote = u"У папцы «%1» няма спісаў класаў (файлаў .kl)."_s;
+QString NoListsNote(TLanguage language) {
+    return InLanguage(language, u"У папцы «%1» няма спісаў класаў (файлаў .kl)."_s,
+                      u"В папке «%1» нет списков классов (файлов .kl)."_s);
+}
 
 }  // namespace
 
@@ -250,20 +258,18 @@ Tkto::Tkto(IScreenFlow& flow, const QString& workDir, const QRect& titleRect, QW
 }
 
 void Tkto::CreateControls(bool wideTitle, bool wideText) {
-    Label1 = MakeLabel(u"Label1"_s, u"Рэгістрацыя вучня"_s,
-                       PixelFont(faces::kScript, 37, true, true, true), this);
+    Label1 =
+        MakeLabel(u"Label1"_s, QString(), PixelFont(faces::kScript, 37, true, true, true), this);
     SetLabelColour(Label1, kRed);
     Bevel1 = MakeBevel(u"Bevel1"_s, QFrame::Panel, this);
-    Label3 =
-        MakeLabel(u"Label3"_s, u"Выбар класа."_s, PixelFont(faces::kSansSerif, 16, true), this);
+    Label3 = MakeLabel(u"Label3"_s, QString(), PixelFont(faces::kSansSerif, 16, true), this);
     Bevel4 = MakeBevel(u"Bevel4"_s, QFrame::VLine, this);
-    Label4 = MakeLabel(u"Label4"_s, u"Спіс выбранага класа."_s,
-                       PixelFont(faces::kSansSerif, 16, true), this);
+    Label4 = MakeLabel(u"Label4"_s, QString(), PixelFont(faces::kSansSerif, 16, true), this);
     for (QLabel* label : {Label3, Label4}) SetLabelColour(label, Qt::black);
     Label5 = MakeLabel(u"Label5"_s, QString(), PointFont(faces::kSansSerif, 10), this);
     Label5->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     Label6 =
-        MakeLabel(u"Label6"_s, kHelpText, PointFont(faces::kSansSerif, wideText ? 10 : 8), this);
+        MakeLabel(u"Label6"_s, QString(), PointFont(faces::kSansSerif, wideText ? 10 : 8), this);
     Label6->setWordWrap(true);
     Label6->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetLabelColour(Label6, kNavy);
@@ -271,7 +277,6 @@ void Tkto::CreateControls(bool wideTitle, bool wideText) {
     auto* files = new TListBox(this);
     files->setObjectName(u"FileListBox1"_s);
     files->setFont(PointFont(faces::kSansSerif, wideTitle ? 12 : 10));
-    files->setToolTip(u"Выкарыстоўваючы мыш (ці курсорныя клавішы), выдзеліце патрэбны файл."_s);
     SetListColours(files, kLime);
     files->onKeyPress = [this](QKeyEvent* event) { return FileListBox1KeyPress(event); };
     files->onDoubleClick = [this] { FileListBox1DblClick(); };
@@ -282,8 +287,6 @@ void Tkto::CreateControls(bool wideTitle, bool wideText) {
     auto* pupils = new TListBox(this);
     pupils->setObjectName(u"ListBox1"_s);
     pupils->setFont(PointFont(faces::kSansSerif, wideTitle ? 11 : 10));
-    pupils->setToolTip(
-        u"Выкарыстоўваючы мыш (ці курсорныя клавішы), выдзеліце патрэбнае прозвішча."_s);
     SetListColours(pupils, kAqua);
     // Two columns, filled top to bottom, scrolled sideways when the class is long.
     pupils->setFlow(QListView::TopToBottom);
@@ -298,14 +301,14 @@ void Tkto::CreateControls(bool wideTitle, bool wideText) {
     connect(pupils, &QListWidget::itemSelectionChanged, this, &Tkto::ListBox1Click);
     ListBox1 = pupils;
 
-    auto* back = new TKeyButton(u"&Вяртанне"_s, this);
+    auto* back = new TKeyButton(QString(), this);
     back->setObjectName(u"BitBtn1"_s);
     back->setIcon(CancelCrossIcon());
     back->onKeyPress = [this](QKeyEvent* event) { return BitBtn1KeyPress(event); };
     connect(back, &QPushButton::clicked, this, &Tkto::BitBtn1Click);
     BitBtn1 = back;
 
-    auto* onward = new TKeyButton(u"&Далей"_s, this);
+    auto* onward = new TKeyButton(QString(), this);
     onward->setObjectName(u"BitBtn2"_s);
     onward->setIcon(WalkingFigureIcon());
     onward->setIconSize(QSize(20, 20));
@@ -316,6 +319,33 @@ void Tkto::CreateControls(bool wideTitle, bool wideText) {
     setTabOrder(FileListBox1, ListBox1);
     setTabOrder(ListBox1, BitBtn2);
     setTabOrder(BitBtn2, BitBtn1);
+    Say(language_);
+}
+
+// Every fixed text of the screen in one language. The buttons keep their keys in both: Alt+В
+// and Alt+Д.
+void Tkto::Say(TLanguage l) {
+    language_ = l;
+    Label1->setText(InLanguage(l, u"Рэгістрацыя вучня"_s, u"Регистрация ученика"_s));
+    Label3->setText(InLanguage(l, u"Выбар класа."_s, u"Выбор класса."_s));
+    Label4->setText(InLanguage(l, u"Спіс выбранага класа."_s, u"Список выбранного класса."_s));
+    Label6->setText(InLanguage(l, kHelpText, kHelpTextRu));
+    FileListBox1->setToolTip(
+        InLanguage(l, u"Выкарыстоўваючы мыш (ці курсорныя клавішы), выдзеліце патрэбны файл."_s,
+                   u"С помощью мыши (или клавиш со стрелками) выделите нужный файл."_s));
+    ListBox1->setToolTip(InLanguage(
+        l, u"Выкарыстоўваючы мыш (ці курсорныя клавішы), выдзеліце патрэбнае прозвішча."_s,
+        u"С помощью мыши (или клавиш со стрелками) выделите нужную фамилию."_s));
+    BitBtn1->setText(InLanguage(l, u"&Вяртанне"_s, u"&Возврат"_s));
+    BitBtn2->setText(InLanguage(l, u"&Далей"_s, u"&Далее"_s));
+    auto* note = ListBox1->viewport()->findChild<QLabel*>(u"NoListsNote"_s);
+    if (note != nullptr) note->setText(NoListsNote(l).arg(note->property("folder").toString()));
+    if (width() > 0) PlaceControls(width(), height());
+}
+
+void Tkto::SetFolderLanguage(TLanguage language) {
+    folderLanguage_ = language;
+    if (FileListBox1->selectedItems().isEmpty()) Say(language);
 }
 
 void Tkto::PlaceControls(int width, int height) {
@@ -355,9 +385,11 @@ void Tkto::FormActivate() {
     EmptyPupilList();
     FileListBox1->setFocus(Qt::OtherFocusReason);
     ClearFileSelection();
+    Say(folderLanguage_);
 }
 
 void Tkto::FormClose() {
+    Say(folderLanguage_);
     Label4->setEnabled(false);
     SetStatusLine(QString());
     BitBtn2->setEnabled(false);
@@ -388,8 +420,9 @@ void Tkto::ShowNoListsNote() {
     QString folder = QDir::toNativeSeparators(QDir(workDir_).absolutePath());
     // A path has no blanks to break at: it may break after each of its separators.
     folder.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B));
-    auto* note = MakeLabel(u"NoListsNote"_s, kNoListsNote.arg(folder), ListBox1->font(),
+    auto* note = MakeLabel(u"NoListsNote"_s, NoListsNote(language_).arg(folder), ListBox1->font(),
                            ListBox1->viewport());
+    note->setProperty("folder", folder);
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
     note->setContentsMargins(10, 10, 10, 10);
@@ -457,13 +490,14 @@ void Tkto::FileListBox1Click() {
     const QList<QListWidgetItem*> selected = FileListBox1->selectedItems();
     if (selected.isEmpty()) return;
     const QString name = selected.first()->text();
+    Say(ListLanguage(name));
     EmptyPupilList();
     ListBox1->setEnabled(true);
     TClassListText list = ReadClassListText(QDir(workDir_).filePath(name));
     if (!list.Opened()) return;
     Label4->setEnabled(true);
     fileLabel_ = name + u", "_s;
-    SetStatusLine(u"Выбраны файл: "_s + fileLabel_);
+    SetStatusLine(InLanguage(language_, u"Выбраны файл: "_s, u"Выбран файл: "_s) + fileLabel_);
     classList_ = std::move(list);
     ShowNextEntries();
 }
@@ -499,7 +533,8 @@ void Tkto::ListBox1Click() {
 void Tkto::ListBox1DblClick() {
     const QString entry = SelectedPupil();
     if (entry.isEmpty()) return;
-    SetStatusLine(Shown(u"Зроблены выбар: "_s + fileLabel_ + entry + u'.'));
+    SetStatusLine(Shown(InLanguage(language_, u"Зроблены выбар: "_s, u"Сделан выбор: "_s) +
+                        fileLabel_ + entry + u'.'));
     BitBtn2->setEnabled(true);
     BitBtn2->setFocus(Qt::OtherFocusReason);
 }
@@ -519,7 +554,7 @@ bool Tkto::ListBox1KeyPress(QKeyEvent* event) {
 void Tkto::BitBtn2Click() {
     const QString entry = SelectedPupil();
     if (entry.isEmpty()) return;
-    flow_.HandOver(PupilText(entry, fileLabel_));
+    flow_.HandOver(PupilText(entry, fileLabel_), language_);
 }
 
 bool Tkto::BitBtn2KeyPress(QKeyEvent* event) {

@@ -30,6 +30,11 @@ class Tkto : public QWidget {
     // When the screen closes: back to the fresh state.
     void FormClose();
 
+    // The language of the screen while no class list is chosen (the folder's); a chosen list's
+    // language takes over until the screen is reset.
+    void SetFolderLanguage(TLanguage language);
+    TLanguage Language() const { return language_; }
+
   protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,6 +56,7 @@ class Tkto : public QWidget {
     bool BitBtn1KeyPress(QKeyEvent* event);
 
     void CreateControls(bool wideTitle, bool wideText);
+    void Say(TLanguage language);
     void PlaceControls(int width, int height);
     void SetStatusLine(const QString& text);
     void ListClassFiles();
@@ -64,6 +70,8 @@ class Tkto : public QWidget {
 
     IScreenFlow& flow_;
     QString workDir_;
+    TLanguage folderLanguage_ = TLanguage::Belarusian;
+    TLanguage language_ = TLanguage::Belarusian;
     QString fileLabel_;
     bool filesListed_ = false;
     // The class list being shown, and how many of its entries the pupil list holds so far.

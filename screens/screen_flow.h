@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "engine/language.h"
+
 // The four screens of the program.
 enum class TScreen { Title, Registration, Test, Results };
 
@@ -22,8 +24,9 @@ class IScreenFlow {
     // Registration: Esc in the pupil list; it stays behind the title screen with its state.
     virtual void TitleToFront() = 0;
     // Registration: Далей with a pupil chosen; the pupil text goes to the test screen, the
-    // registration is reset and closed, and the test screen starts a run.
-    virtual void HandOver(const QString& pupilText) = 0;
+    // registration is reset and closed, and the test screen starts a run in the language of the
+    // pupil's class list.
+    virtual void HandOver(const QString& pupilText, TLanguage language) = 0;
     // Test screen: the run is graded; the results screen comes to the front.
     virtual void ShowResults() = 0;
     // Results: Далей; the protocol is filed, the test screen closed, the title screen in front.

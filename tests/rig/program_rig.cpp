@@ -163,5 +163,5 @@ QString TProgramRig::ExpectedLogLine() {
 QString TProgramRig::ExpectedSummaryLine() {
     const TTestRun& run = Engine().run;
     return SummaryLine(run.studentLine, DateTimeText(clock.moment), host.name, run.grade, run.score,
-                       kTimeAllowance - run.timeLeft);
+                       kTimeAllowance - run.timeLeft, run.language);
 }

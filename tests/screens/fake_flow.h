@@ -12,9 +12,10 @@ class FakeFlow final : public IScreenFlow {
     void ShowRegistration() override { calls << QStringLiteral("ShowRegistration"); }
     void CloseRegistration() override { calls << QStringLiteral("CloseRegistration"); }
     void TitleToFront() override { calls << QStringLiteral("TitleToFront"); }
-    void HandOver(const QString& pupilText) override {
+    void HandOver(const QString& pupilText, TLanguage language) override {
         calls << QStringLiteral("HandOver");
         handedOver << pupilText;
+        languages << language;
     }
     void ShowResults() override { calls << QStringLiteral("ShowResults"); }
     void CloseResults() override { calls << QStringLiteral("CloseResults"); }
@@ -26,4 +27,5 @@ class FakeFlow final : public IScreenFlow {
     TScreen front = TScreen::Title;
     QStringList calls;
     QStringList handedOver;
+    QList<TLanguage> languages;
 };
