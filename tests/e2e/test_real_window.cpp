@@ -4,6 +4,7 @@
 // Protokol checked byte for byte. The program is also ended from outside in the middle of a run,
 // by a termination signal or by its display going away as at a logout.
 
+#include <sys/resource.h>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,7 +19,6 @@
 #include <QThread>
 #include <QtTest>
 #include <csignal>
-#include <sys/resource.h>
 #include <functional>
 #include <memory>
 
@@ -43,10 +43,46 @@ constexpr int kStartMs = 30000 * kSlowdown;
 constexpr int kStepMs = 15000 * kSlowdown;
 constexpr int kToolMs = 10000 * kSlowdown;
 
-const QString kEarlyStopNotice = u"Тэст завершаны! Для працягу націсніце кнопку..."_s;
-const QString kEarlyStopLine = u"Тэст завершаны датэрмінова..."_s;
-const QString kEarlyFinishQuestion = u"Вы хочаце датэрмінова скончыць работу з тэстам?"_s;
-const QString kEarlyFinishLine = u"Тэст перарваны па запатрабаванню..."_s;
+// What the program says and files in the language of a class: Belarusian, or Russian for a list
+// tagged ".ru". Written here as a pupil and a teacher read them, not taken from the program.
+struct TWords {
+    QString earlyStopNotice;
+    QString earlyStopLine;
+    QString earlyFinishQuestion;
+    QString earlyFinishLine;
+    QString task;        // before the task's position
+    QString pointsLine;  // a pattern: the points gained and the task's points
+    QString mark;        // in the summary line, before the mark
+    QString points;      // before the score
+    QString time;        // before the seconds
+};
+const TWords kBelarusian{u"Тэст завершаны! Для працягу націсніце кнопку..."_s,
+                         u"Тэст завершаны датэрмінова..."_s,
+                         u"Вы хочаце датэрмінова скончыць работу з тэстам?"_s,
+                         u"Тэст перарваны па запатрабаванню..."_s,
+                         u"Заданне "_s,
+                         u"^Бал: (0|[1-9]\\d*) з ([1-9]\\d*)$"_s,
+                         u". Адзнака "_s,
+                         u". Балы "_s,
+                         u". Час "_s};
+const TWords kRussian{u"Тест завершен! Для продолжения нажмите кнопку..."_s,
+                      u"Тест завершен досрочно..."_s,
+                      u"Вы хотите досрочно завершить работу с тестом?"_s,
+                      u"Тест прерван по требованию..."_s,
+                      u"Задание "_s,
+                      u"^Балл: (0|[1-9]\\d*) из ([1-9]\\d*)$"_s,
+                      u". Оценка "_s,
+                      u". Баллы "_s,
+                      u". Время "_s};
+const QString kEarlyFinishQuestion = kBelarusian.earlyFinishQuestion;
+
+// " секунд." in Belarusian; in Russian the form the number asks for.
+QString SecondsWord(int seconds, bool russian) {
+    if (!russian || (seconds % 100 >= 11 && seconds % 100 <= 14)) return u" секунд."_s;
+    if (seconds % 10 == 1) return u" секунда."_s;
+    if (seconds % 10 >= 2 && seconds % 10 <= 4) return u" секунды."_s;
+    return u" секунд."_s;
+}
 const QString kQuitQuestion = u"Вы сапраўды жадаеце скончыць работу з праграмай?"_s;
 const QString kSeparator = QString(42, u'-');
 
@@ -257,11 +293,14 @@ QString KeyName(QChar c) {
 }
 
 // A pupil as the registration offers them: `fileDowns` down the class files, `pupilDowns` down
-// the pupils, and the text the program makes of them.
+// the pupils, the text the program makes of them, and whether the class is a Russian one.
 struct TPupil {
     int fileDowns;
     int pupilDowns;
     QString text;
+    bool russian = false;
+
+    const TWords& Words() const { return russian ? kRussian : kBelarusian; }
 };
 
 const TPupil kPetrova{1, 0, u"Пятрова Ганна (8А)"_s};
@@ -269,6 +308,8 @@ const TPupil kIvanou{1, 1, u"Іваноў Ілья (8А)"_s};
 const TPupil kShyla{1, 2, u"Шыла Уладзіслаў (8А)"_s};
 const TPupil kJarmolenka{2, 0, u"Ярмоленка Алесь (8Б)"_s};
 const TPupil kJorsh{2, 1, u"Ёрш Любоў (8Б)"_s};
+const TPupil kSmirnova{3, 0, u"Смирнова Ольга (8Г)"_s, true};
+const TPupil kSchukin{3, 1, u"Щукин Илья (8Г)"_s, true};
 
 // MissOneTopic gives up the rest of one chain worth 8 or 9 points and answers all else right.
 enum class TAnswers { Right, Wrong, Mixed, MissOneTopic };
@@ -365,9 +406,10 @@ void ParseProtocol(const QStringList& lines, QList<QStringList>& blocks) {
                  qPrintable(u"a Protokol block does not end with \" \": "_s + block.join(u'|')));
 }
 
-// The points of every "Бал: P з Q" line of a block, in order.
-void PointsOfBlock(const QStringList& block, QList<int>& gained, QList<int>& worth) {
-    static const QRegularExpression pattern(u"^Бал: (0|[1-9]\\d*) з ([1-9]\\d*)$"_s);
+// The points of every "Бал: P з Q" line of a block (in Russian "Балл: P из Q"), in order.
+void PointsOfBlock(const QStringList& block, const TWords& words, QList<int>& gained,
+                   QList<int>& worth) {
+    const QRegularExpression pattern(words.pointsLine);
     for (const QString& line : block) {
         const QRegularExpressionMatch match = pattern.match(line);
         if (!match.hasMatch()) continue;
@@ -379,17 +421,18 @@ void PointsOfBlock(const QStringList& block, QList<int>& gained, QList<int>& wor
 // A protocol block against the log line and what the driver saw of the run.
 void CheckBlock(const QStringList& block, const TLogLine& log, const TRunRecord& run) {
     QCOMPARE(block.first(), kSeparator);
+    const TWords& words = run.pupil.Words();
     const QString summary = block[block.size() - 2];
     const QString expected =
-        run.pupil.text + u' ' + log.dateTime + u' ' + QSysInfo::machineHostName() +
-        u". Адзнака "_s + QString::number(log.grade) + u". Балы "_s + QString::number(log.score) +
-        u". Час "_s + QString::number(log.seconds) + u" секунд."_s;
+        run.pupil.text + u' ' + log.dateTime + u' ' + QSysInfo::machineHostName() + words.mark +
+        QString::number(log.grade) + words.points + QString::number(log.score) + words.time +
+        QString::number(log.seconds) + SecondsWord(log.seconds, run.pupil.russian);
     QCOMPARE(summary, expected);
 
     const QStringList body = block.mid(1, block.size() - 3);
     QList<int> gained;
     QList<int> worth;
-    PointsOfBlock(body, gained, worth);
+    PointsOfBlock(body, words, gained, worth);
     int sum = 0;
     for (int points : gained) sum += points;
     QCOMPARE(sum, log.score);
@@ -398,23 +441,27 @@ void CheckBlock(const QStringList& block, const TLogLine& log, const TRunRecord&
         QCOMPARE(worth, run.worth);
         QCOMPARE(gained, run.gained);
     }
-    QCOMPARE(body.filter(QRegularExpression(u"^Заданне [1-8]$"_s)).size(), worth.size());
+    QCOMPARE(body.filter(QRegularExpression(u'^' + words.task + u"[1-8]$"_s)).size(), worth.size());
     if (!worth.isEmpty()) QCOMPARE(body.first(), run.pupil.text);
+    // Nothing of the other language in the block.
+    const TWords& other = run.pupil.russian ? kBelarusian : kRussian;
+    QCOMPARE(body.filter(QRegularExpression(u'^' + other.task + u"[1-8]$"_s)).size(), 0);
 
-    const QString notice = run.ending == TEnding::EarlyStop     ? kEarlyStopLine
-                           : run.ending == TEnding::EarlyFinish ? kEarlyFinishLine
+    const QString notice = run.ending == TEnding::EarlyStop     ? words.earlyStopLine
+                           : run.ending == TEnding::EarlyFinish ? words.earlyFinishLine
                                                                 : QString();
-    QCOMPARE(body.count(kEarlyStopLine), run.ending == TEnding::EarlyStop ? 1 : 0);
-    QCOMPARE(body.count(kEarlyFinishLine), run.ending == TEnding::EarlyFinish ? 1 : 0);
+    QCOMPARE(body.count(words.earlyStopLine), run.ending == TEnding::EarlyStop ? 1 : 0);
+    QCOMPARE(body.count(words.earlyFinishLine), run.ending == TEnding::EarlyFinish ? 1 : 0);
     if (!notice.isEmpty()) QCOMPARE(body.last(), notice);
+    const QRegularExpression pointsLine(words.pointsLine);
     if (run.ending == TEnding::AllTasks) {
         QVERIFY(!body.isEmpty());
-        QVERIFY(body.last().startsWith(u"Бал: "_s));
-        QCOMPARE(body.filter(u"Заданне "_s).last(), u"Заданне 8"_s);
+        QVERIFY(pointsLine.match(body.last()).hasMatch());
+        QCOMPARE(body.filter(words.task).last(), words.task + u'8');
     }
     // The task on screen when the program was ended was not answered: it leaves no lines.
     if (run.ending == TEnding::ProgramEnded && !worth.isEmpty())
-        QVERIFY(body.last().startsWith(u"Бал: "_s));
+        QVERIFY(pointsLine.match(body.last()).hasMatch());
 }
 
 void CheckLogLine(const TLogLine& log, const TRunRecord& run) {
@@ -486,6 +533,8 @@ class TClassroom {
             {kPetrova.text.chopped(5), kIvanou.text.chopped(5), kShyla.text.chopped(5)}));
         CHECKED(WriteClassList(WorkFile(u"8Б.kl"_s),
                                {kJarmolenka.text.chopped(5), kJorsh.text.chopped(5)}));
+        CHECKED(WriteClassList(WorkFile(u"8Г.ru.kl"_s),
+                               {kSmirnova.text.chopped(5), kSchukin.text.chopped(5)}));
         CHECKED(WritePicture(WorkFile(u"bor6.bmp"_s), QSize(48, 48), QColor(230, 220, 190)));
         const QColor starts[] = {QColor(250, 200, 80), QColor(120, 200, 250),
                                  QColor(150, 230, 120)};
@@ -606,7 +655,8 @@ class TClassroom {
         run.pupil = pupil;
         run.begun = QDateTime::currentDateTime();
         run.answersKnown = probe_;
-        CHECKED(Shot(display_, u"1-title"_s));
+        shots_ = pupil.russian ? u"ru-"_s : QString();
+        CHECKED(Shot(display_, shots_ + u"1-title"_s));
         CHECKED(Keys({u"space"_s}));
         if (probe_) CHECKED(WaitForFront(u"registration"_s));
         QStringList keys;
@@ -614,7 +664,7 @@ class TClassroom {
         keys << u"Return"_s;
         for (int i = 0; i < pupil.pupilDowns; ++i) keys << u"Down"_s;
         CHECKED(Keys(keys));
-        CHECKED(Shot(display_, u"2-registration"_s));
+        CHECKED(Shot(display_, shots_ + u"2-registration"_s));
         CHECKED(Keys({u"Return"_s, u"Return"_s}));
         if (!probe_) return;
         CHECKED(WaitFor(
@@ -629,7 +679,7 @@ class TClassroom {
     void AnswerTask(const TState& task, bool right, TRunRecord& run) {
         const int kind = task.Int("kind");
         QVERIFY2(kind >= 0 && kind <= 2, qPrintable(u"unknown answer kind: "_s + task.Text()));
-        CHECKED(Shot(display_, kind == 2 ? u"4-test-number"_s : u"3-test-choice"_s));
+        CHECKED(Shot(display_, shots_ + (kind == 2 ? u"4-test-number"_s : u"3-test-choice"_s)));
         QStringList keys;
         for (const QChar c : task.Get(right ? "right" : "wrong")) keys << KeyName(c);
         keys << u"Return"_s << u"Return"_s;
@@ -652,10 +702,10 @@ class TClassroom {
             const TState state = State();
             if (state.Front() == u"results"_s) break;
             if (!state.Modal().isEmpty()) {
-                QCOMPARE(state.Modal(), kEarlyStopNotice);
+                QCOMPARE(state.Modal(), run.pupil.Words().earlyStopNotice);
                 QCOMPARE(state.Front(), u"test"_s);
                 CHECKED(WaitForWindow(u"Confirm"_s));
-                CHECKED(Shot(display_, u"6-early-stop-notice"_s));
+                CHECKED(Shot(display_, shots_ + u"6-early-stop-notice"_s));
                 CHECKED(Keys({u"Return"_s}));
                 run.ending = TEnding::EarlyStop;
                 CHECKED(WaitForFront(u"results"_s));
@@ -714,9 +764,10 @@ class TClassroom {
     void FinishEarly(TRunRecord& run, const QString& yesKey, const QString& noKey,
                      TDesktop desktop = TDesktop::Bare) {
         const TState before = State();
+        const QString question = run.pupil.Words().earlyFinishQuestion;
         CHECKED(Keys({u"Escape"_s}));
-        CHECKED(WaitForModal(kEarlyFinishQuestion));
-        CHECKED(Shot(display_, u"5-question"_s));
+        CHECKED(WaitForModal(question));
+        CHECKED(Shot(display_, shots_ + u"5-question"_s));
         if (desktop != TDesktop::Bare) {
             CHECKED(Shot(display_, u"desktop-5-question"_s));
             CHECKED(CheckWindowsOnDesktop());
@@ -732,7 +783,7 @@ class TClassroom {
         QCOMPARE(LogLines().size(), runsGraded_);
 
         CHECKED(Keys({u"Escape"_s}));
-        CHECKED(WaitForModal(kEarlyFinishQuestion));
+        CHECKED(WaitForModal(question));
         CHECKED(Keys({yesKey}));
         CHECKED(WaitForFront(u"results"_s));
         run.ending = TEnding::EarlyFinish;
@@ -741,7 +792,7 @@ class TClassroom {
 
     // Enter alone does nothing on the results; Tab, Tab, Enter files the protocol.
     void LeaveResults(const TRunRecord& run) {
-        CHECKED(Shot(display_, u"7-results"_s));
+        CHECKED(Shot(display_, shots_ + u"7-results"_s));
         CHECKED(Keys({u"Return"_s}));
         Pause(300);
         QCOMPARE(State().Front(), u"results"_s);
@@ -768,14 +819,35 @@ class TClassroom {
         CHECKED(CheckBlock(blocks.last(), line, run));
 
         // Beside the two files only their hidden lock files: nothing piles up.
-        QStringList expected{u"1.Bmp"_s,         u"2.Bmp"_s,    u"3.Bmp"_s,
-                             u"8А.kl"_s,         u"8Б.kl"_s,    u"bor6.bmp"_s,
-                             LogName(),          u"Protokol"_s, u'.' + LogName() + u".lock"_s,
+        QStringList expected{u"1.Bmp"_s,         u"2.Bmp"_s,
+                             u"3.Bmp"_s,         u"8А.kl"_s,
+                             u"8Б.kl"_s,         u"8Г.ru.kl"_s,
+                             u"bor6.bmp"_s,      LogName(),
+                             u"Protokol"_s,      u'.' + LogName() + u".lock"_s,
                              u".Protokol.lock"_s};
         expected.sort();
         QStringList present = QDir(work_).entryList(QDir::Files | QDir::Hidden);
         present.sort();
         QCOMPARE(present, expected);
+    }
+
+    // The teacher's journal over the working folder, as a scheduled job runs it: every run is
+    // read (exit status 0, no damage), and its export holds each pupil's line with the mark.
+    void CheckJournalReads(const QStringList& pupils) {
+        QProcess journal;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        journal.setProcessEnvironment(env);
+        journal.setProcessChannelMode(QProcess::MergedChannels);
+        const QString csv = dir_.filePath(u"lesson.csv"_s);
+        journal.start(QStringLiteral(VOLMERA_RESULTS), {u"--export"_s, csv, work_});
+        QVERIFY(journal.waitForFinished(kStartMs));
+        const QString said = QString::fromLocal8Bit(journal.readAll());
+        QVERIFY2(journal.exitStatus() == QProcess::NormalExit && journal.exitCode() == 0,
+                 qPrintable(u"the journal exited with %1: "_s.arg(journal.exitCode()) + said));
+        const QString table = QString::fromUtf8(ReadBytes(csv));
+        QCOMPARE(table.count(u'\n'), pupils.size() + 1);
+        for (const QString& pupil : pupils) QVERIFY2(table.contains(pupil), qPrintable(pupil));
     }
 
     QStringList LogLines() const {
@@ -968,6 +1040,7 @@ class TClassroom {
     }
 
     QString WorkFile(const QString& name) const { return work_ + u'/' + name; }
+
     QString StatePath() const { return dir_.filePath(u"state"_s); }
     static QString LogName() { return LogFileNameFor(QSysInfo::machineHostName()); }
     QString Output() const {
@@ -989,6 +1062,7 @@ class TClassroom {
     QString title_;
     bool probe_ = false;
     int runsGraded_ = 0;
+    QString shots_;  // before the screenshots' names: "ru-" while a Russian class is registered
 };
 
 // The points of a run as the driver answered them, for a failure message.
@@ -1055,6 +1129,29 @@ class TestRealWindow : public QObject {
             desktop == TDesktop::Bare ? u"bare-title-after"_s : u"desktop-8-title-after"_s));
 
         CHECKED(room.Quit(u"Return"_s));
+    }
+
+    // A Russian class and a Belarusian one at one computer: Russian pupils' runs by keys, in
+    // Russian from the registration to the results and their Protokol blocks (one to the end,
+    // one ended by Esc), then a Belarusian pupil's in Belarusian; the results log has one form for
+    // all, and the journal reads the folder whole.
+    void a_russian_class_and_a_belarusian_one_at_one_computer() {
+        TClassroom room(server_.Display());
+        CHECKED(room.Prepare());
+        CHECKED(room.Launch(QStringLiteral(VOLMERA_PROBE), true));
+        TRunRecord run;
+        CHECKED(room.Register(kSchukin, run));
+        CHECKED(room.AnswerUntilResults(TAnswers::Mixed, run));
+        CHECKED(room.LeaveResults(run));
+        CHECKED(room.Register(kSmirnova, run));
+        CHECKED(room.AnswerUntilResults(TAnswers::Right, run, 3));
+        CHECKED(room.FinishEarly(run, u"alt+y"_s, u"alt+n"_s));
+        CHECKED(room.LeaveResults(run));
+        CHECKED(room.Register(kPetrova, run));
+        CHECKED(room.AnswerUntilResults(TAnswers::Mixed, run));
+        CHECKED(room.LeaveResults(run));
+        CHECKED(room.Quit(u"Return"_s));
+        CHECKED(room.CheckJournalReads({u"Щукин Илья"_s, u"Смирнова Ольга"_s, u"Пятрова Ганна"_s}));
     }
 
     // The shipped program: Esc on the first task, No keeps the run, Yes grades it; two pupils.
