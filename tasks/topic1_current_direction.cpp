@@ -86,7 +86,7 @@ void MakeChargeMotionTask(TTaskContext& c) {
     s.taskText = c.Say(u"На малюнку паказана схема электрычнага ланцуга. Куды праз рэзістар "_s +
                            s.phrase1 + u" будуць рухацца "_s + s.phrase2 + u" зарады?"_s,
                        u"На рисунке изображена схема электрической цепи. Куда будут двигаться "_s +
-                           s.phrase2 + u" заряды через резистор "_s + s.phrase1 + u"?"_s);
+                           s.phrase2 + u" заряды в резисторе "_s + s.phrase1 + u"?"_s);
     SetDirectionOptions(c);
     s.optionCount = 5;
     s.taskPoints = 2;

@@ -89,8 +89,8 @@ void MakeGraphResistanceValueTask(TTaskContext& c) {
                  c.Say(u"Чаму роўнае супраціўленне правадніка "_s + s.phrase1 + u"? "_s +
                            u"Для адказу ўвядзіце лік - значэнне супраціўлення правадніка ў омах"_s,
                        u"Чему равно сопротивление проводника "_s + s.phrase1 +
-                           u"? Для ответа введите число - значение сопротивления проводника в "
-                           u"омах"_s);
+                           u"? Для ответа введите число — значение сопротивления проводника в "
+                           u"омах."_s);
     // Ohms of lines I, II and III on each picture.
     static constexpr double kOhms[2][3] = {{0.5, 1, 2}, {3, 1.5, 0.75}};
     s.correctValue = kOhms[s.pick1 == 2 ? 1 : 0][conductor - 1];
