@@ -295,6 +295,12 @@ QWidget* TResultsWindow::BuildMarks() {
                                                            6);
     summaryTable_->setMaximumHeight(4 * summaryTable_->verticalHeader()->defaultSectionSize() +
                                     summaryTable_->horizontalHeader()->sizeHint().height() + 4);
+    // Every heading whole, in the longer Russian words too: the pane beside the run table is
+    // never narrower than the headings.
+    int headings = 2 * summaryTable_->frameWidth();
+    for (int column = 0; column < summaryTable_->columnCount(); ++column)
+        headings += summaryTable_->horizontalHeader()->sectionSizeHint(column);
+    summaryTable_->setMinimumWidth(headings);
     marksView_ = new QChartView(TCharts::Marks({}, QString(), false));
     marksView_->setObjectName(QStringLiteral("marks"));
     marksView_->setRenderHint(QPainter::Antialiasing);
@@ -420,7 +426,7 @@ void TResultsWindow::Filled() {
     QList<QString> classes = classSet.values();
     std::sort(classes.begin(), classes.end(), collator);
     classBox_->clear();
-    classBox_->addItem(tr("усе класы"));
+    classBox_->addItem(tr("усе класы", "the class filter, after its label"));
     for (const QString& className : classes)
         classBox_->addItem(className.isEmpty() ? tr("(без класа)") : className, className);
     if (!first.isValid()) first = last = QDate::currentDate();

@@ -348,7 +348,7 @@
     </message>
     <message>
         <source>Тлустым — апошняя праца вучня, які пісаў тэст некалькі разоў; шэрым — яго ранейшыя працы.</source>
-        <translation>Жирным — последняя работа ученика, который писал тест несколько раз; серым — его более ранние работы.</translation>
+        <translation>Жирным — последняя работа ученика, писавшего тест несколько раз; серым — прежние.</translation>
     </message>
     <message>
         <source>&amp;Клас:</source>
@@ -525,6 +525,11 @@
     <message>
         <source>усе класы</source>
         <translation>все классы</translation>
+    </message>
+    <message>
+        <source>усе класы</source>
+        <comment>the class filter, after its label</comment>
+        <translation>все</translation>
     </message>
     <message>
         <source>(без класа)</source>
@@ -723,7 +728,7 @@
     </message>
     <message>
         <source>Час, с</source>
-        <translation>Время, с</translation>
+        <translation>Секунд</translation>
     </message>
     <message>
         <source>Адзнака</source>

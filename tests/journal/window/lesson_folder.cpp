@@ -1,6 +1,7 @@
-// A lab's folder after three lessons, written by the real program driven by keys: three classes
-// on two computers, pupils of every skill, a retake, early stops, an Esc finish and a run that
-// the countdown ends. For looking at the journal's window and for timing it.
+// A lab's folder after four lessons, written by the real program driven by keys: four classes
+// on two computers (the last one takes the test in Russian), pupils of every skill, a retake,
+// early stops, an Esc finish and a run that the countdown ends. For looking at the journal's
+// window and for timing it.
 //
 //   journal_lesson_folder FOLDER [SEED]
 
@@ -31,14 +32,16 @@ struct TLesson {
     QString computerB;
 };
 
-const QStringList kClassFiles = {u"8А.kl"_s, u"8Б.kl"_s, u"8В.kl"_s};
+const QStringList kClassFiles = {u"8А.kl"_s, u"8Б.kl"_s, u"8В.kl"_s, u"8Г.ru.kl"_s};
 const QList<QStringList> kClassPupils = {
     {u"Агеева Паліна"_s, u"Бандарэнка Кірыл"_s, u"Варановіч Аліна"_s, u"Гаврыловіч Максім"_s,
      u"Дземідовіч Ксенія"_s, u"Жукоўскі Ягор"_s, u"Зайцава Дар'я"_s, u"Ілюшэнка Арцём"_s},
     {u"Клімовіч Вераніка"_s, u"Ляшкевіч Антон"_s, u"Мароз Ульяна"_s, u"Навумчык Даніла"_s,
      u"Пракапенка Соф'я"_s, u"Рудзько Нікіта"_s, u"Сцяпанава Ева"_s},
     {u"Таболіч Ілья"_s, u"Ульянаў Мацвей"_s, u"Філіповіч Яна"_s, u"Харытонава Марта"_s,
-     u"Цыбульская Аляксандра"_s, u"Шаўчук Раман"_s}};
+     u"Цыбульская Аляксандра"_s, u"Шаўчук Раман"_s},
+    {u"Андреев Кирилл"_s, u"Белова Дарья"_s, u"Волков Егор"_s, u"Григорьева Ксения"_s,
+     u"Дмитриев Никита"_s, u"Ершова Полина"_s}};
 
 enum class TEnd { Answers, Escape, Countdown };
 
@@ -92,7 +95,8 @@ int main(int argc, char* argv[]) {
     std::uniform_real_distribution<double> skill(0.25, 0.95);
     const QList<TLesson> lessons = {{QDate(2026, 3, 5), QTime(9, 5), u"KLAS-1"_s, u"KLAS-2"_s},
                                     {QDate(2026, 3, 5), QTime(11, 0), u"KLAS-2"_s, u"KLAS-1"_s},
-                                    {QDate(2026, 3, 6), QTime(8, 15), u"KLAS-1"_s, u"KLAS-2"_s}};
+                                    {QDate(2026, 3, 6), QTime(8, 15), u"KLAS-1"_s, u"KLAS-2"_s},
+                                    {QDate(2026, 3, 6), QTime(10, 0), u"KLAS-2"_s, u"KLAS-1"_s}};
     for (int lesson = 0; lesson < lessons.size(); ++lesson) {
         const TLesson& at = lessons[lesson];
         const int pupils = int(kClassPupils[lesson].size());
