@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "platform/cp1251.h"
 #include "platform/helper_append.h"
+#include "platform/host_name.h"
 #include "platform/lock_file.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -158,6 +160,34 @@ class TestHelperAppend : public QObject {
                      QStringList());
         else if (setting != TSetting::Fifo)
             QCOMPARE(Read(protocol), before);
+    }
+
+    // A Russian class's block and its log line go in as a Belarusian class's do: the helper
+    // knows a block by its shape, and the log line has one form in both languages.
+    void a_russian_runs_files_go_in() {
+        QTemporaryDir place;
+        QVERIFY(place.isValid());
+        const QStringList block{QString(42, u'-'),
+                                u"Щукин Илья (8Г)"_s,
+                                u"Задание 1"_s,
+                                u"Какой знак имеет его левый полюс?"_s,
+                                u"Ответ"_s,
+                                u"Положительный"_s,
+                                u"Балл: 2 из 2"_s,
+                                u"Тест прерван по требованию..."_s,
+                                u"Щукин Илья (8Г) 2026-3-5 9:7 KLAS-3. Оценка 1. Баллы 2. "
+                                u"Время 41 секунда."_s,
+                                u" "_s};
+        const QStringList log{
+            u"Щукин Илья (8Г) 2026-3-5 9:7; бал:2 з 66; час:41 з 600; "
+            u"адзнака:1"_s};
+        // The helper names the log after this computer, as the program does.
+        const QString logName = LogFileNameFor(QSysInfo::machineHostName());
+        HelperAppender files(place.path(), QStringLiteral(VOLMERA_APPEND), logName, {});
+        QCOMPARE(files.AppendLines(kProtocol, block), TAppendResult::Written);
+        QCOMPARE(files.AppendLines(logName, log), TAppendResult::Written);
+        QCOMPARE(Read(QDir(place.path()).filePath(kProtocol)), Bytes(block));
+        QCOMPARE(Read(QDir(place.path()).filePath(logName)), Bytes(log));
     }
 
     // The installed program finds the helper where the package puts it, and only there; without
