@@ -122,7 +122,9 @@ struct TKindTable {
     std::array<QSet<QString>, kJournalTaskKindCount> pairs;
 };
 
-TKindTable Learn() {
+// The kinds' texts in one language. Each language's table is learnt the first time a text of
+// that language is to be told, so a folder of Belarusian runs costs no Russian learning.
+TKindTable Learn(TLanguage language) {
     TKindTable table;
     const TTaskBank bank = BuildTaskBank();
     // The kinds are numbered by topic and, within it, by level, as the dispatch table holds them.
@@ -138,9 +140,9 @@ TKindTable Learn() {
             kindAt[topic][level] = kind++;
         }
     }
-    // A Russian task is its Belarusian twin's kind: the chains are learnt in both languages.
+    // A Russian task is its Belarusian twin's kind: the chains are the same in both languages.
     TUnseenScreen screen;
-    for (const TLanguage language : {TLanguage::Belarusian, TLanguage::Russian}) {
+    {
         for (int topic = 1; topic <= kJournalTopicCount; ++topic) {
             for (unsigned seed = 0; seed < kLearningRuns; ++seed) {
                 TLearningRandom random(seed * 31 + topic);
@@ -173,17 +175,45 @@ TKindTable Learn() {
     return table;
 }
 
-const TKindTable& Table() {
-    static const TKindTable table = Learn();
-    return table;
+const TKindTable& Table(TLanguage language = TLanguage::Belarusian) {
+    if (language == TLanguage::Russian) {
+        static const TKindTable russian = Learn(TLanguage::Russian);
+        return russian;
+    }
+    static const TKindTable belarusian = Learn(TLanguage::Belarusian);
+    return belarusian;
+}
+
+// A task text with a letter that only Russian has, and none that only Belarusian has.
+bool LooksRussian(QStringView text) {
+    bool russian = false;
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case u'і':
+            case u'І':
+            case u'ў':
+            case u'Ў':
+                return false;
+            case u'и':
+            case u'И':
+            case u'щ':
+            case u'Щ':
+            case u'ъ':
+            case u'Ъ':
+                russian = true;
+                break;
+            default:
+                break;
+        }
+    }
+    return russian;
 }
 
 // The kind whose texts share the most neighbouring words with this one; a text that shares
 // fewer than this part of them with every kind is no task of the test.
 constexpr double kLeastShare = 0.75;
 
-int NearestKind(QStringView text) {
-    const TKindTable& table = Table();
+int NearestKind(QStringView text, const TKindTable& table) {
     const QStringList pairs = WordPairs(text);
     if (pairs.isEmpty()) return -1;
     int best = -1;
@@ -257,8 +287,9 @@ QString TaskKindName(int kind) {
 }
 
 int TaskKindOfText(QStringView text) {
-    const TKindTable& table = Table();
+    const TKindTable& table =
+        Table(LooksRussian(text) ? TLanguage::Russian : TLanguage::Belarusian);
     const auto found = table.skeletons.constFind(Skeleton(text));
     if (found != table.skeletons.constEnd() && *found >= 0) return *found;
-    return NearestKind(text);
+    return NearestKind(text, table);
 }

@@ -155,6 +155,7 @@ class TClassroom {
         };
         CHECKED(list(u"8А.kl"_s, {u"Пятрова Ганна"_s, u"Іваноў Ілья"_s}));
         CHECKED(list(u"8Б.kl"_s, {u"Ярмоленка Алесь"_s, u"Ёрш Любоў"_s}));
+        CHECKED(list(u"8Г.ru.kl"_s, {u"Смирнова Ольга"_s, u"Щукин Илья"_s}));
         const QColor colours[] = {QColor(230, 220, 190), QColor(250, 200, 80),
                                   QColor(120, 200, 250), QColor(150, 230, 120)};
         const QStringList names{u"bor6.bmp"_s, u"1.Bmp"_s, u"2.Bmp"_s, u"3.Bmp"_s};
@@ -250,13 +251,16 @@ class TClassroom {
                     .ok);
     }
 
-    // Title -> registration -> the first pupil of the first list -> Далей: a run has begun.
-    void Register(int pupilDowns) {
+    // Title -> registration -> a pupil of a list (the first one unless told) -> Далей: a run
+    // has begun.
+    void Register(int pupilDowns, int fileDowns = 1) {
         CHECKED(Shot(u"title.png"_s));
         CHECKED(Keys({u"space"_s}));
         CHECKED(WaitFor([](const auto& s) { return s[u"front"_s] == u"registration"_s; },
                         u"the registration"_s));
-        QStringList keys{u"Down"_s, u"Return"_s};
+        QStringList keys;
+        for (int i = 0; i < fileDowns; ++i) keys << u"Down"_s;
+        keys << u"Return"_s;
         for (int i = 0; i < pupilDowns; ++i) keys << u"Down"_s;
         CHECKED(Keys(keys << u"Return"_s << u"Return"_s));
         CHECKED(WaitFor(
@@ -363,20 +367,23 @@ class TestWineRun : public QObject {
         QTest::addColumn<int>("seed");
         QTest::addColumn<int>("pupilDowns");
         QTest::addColumn<int>("rightEvery");  // every n-th answer right, the others left empty
-        QTest::newRow("all right") << 11 << 0 << 1;
-        QTest::newRow("every other right") << 20261216 << 1 << 2;
+        QTest::addColumn<int>("fileDowns");   // 3: the Russian class
+        QTest::newRow("all right") << 11 << 0 << 1 << 1;
+        QTest::newRow("every other right") << 20261216 << 1 << 2 << 1;
+        QTest::newRow("a Russian class, every third right") << 5 << 1 << 3 << 3;
     }
 
     void a_run_writes_the_same_bytes_on_windows() {
         QFETCH(int, seed);
         QFETCH(int, pupilDowns);
         QFETCH(int, rightEvery);
+        QFETCH(int, fileDowns);
         QByteArray log[2], protocol[2];
         for (const bool windows : {false, true}) {
             TClassroom room(server_.Display(), windows, seed);
             CHECKED(room.Prepare());
             CHECKED(room.Launch());
-            CHECKED(room.Register(pupilDowns));
+            CHECKED(room.Register(pupilDowns, fileDowns));
             CHECKED(room.AnswerUntilResults([rightEvery](int n) { return n % rightEvery == 0; }));
             CHECKED(room.LeaveResults(1));
             log[windows] = room.Log();
@@ -392,10 +399,14 @@ class TestWineRun : public QObject {
             }
         }
         static const QRegularExpression line(
-            u"^(Пятрова Ганна|Іваноў Ілья) \\(8А\\) 2026-3-5 9:7; бал:\\d+ з 66; час:0 з 600; "
-            "адзнака:\\d+\r\n$"_s);
+            u"^(Пятрова Ганна \\(8А\\)|Іваноў Ілья \\(8А\\)|Щукин Илья \\(8Г\\)) 2026-3-5 9:7; "
+            u"бал:\\d+ з 66; час:0 з 600; адзнака:\\d+\r\n$"_s);
         QVERIFY2(line.match(DecodeCp1251(log[0])).hasMatch(), log[0].constData());
         QVERIFY(protocol[0].size() > 500);
+        // The Russian class's block is in Russian, the others in Belarusian.
+        const bool russian = fileDowns == 3;
+        QCOMPARE(protocol[0].contains(EncodeCp1251(u"\r\nЗадание 1\r\n"_s)), russian);
+        QCOMPARE(protocol[0].contains(EncodeCp1251(u"\r\nЗаданне 1\r\n"_s)), !russian);
         QCOMPARE(log[1], log[0]);
         QCOMPARE(protocol[1], protocol[0]);
     }
