@@ -47,15 +47,27 @@ struct Journal {
     Q_DECLARE_TR_FUNCTIONS(Journal)
 };
 
+// Whether a spreadsheet would take a cell that starts so for a formula: LibreOffice and Excel
+// both read "=", "+", "-" and "@" at the start of a cell so, and some spreadsheets pass over a
+// TAB or CR before them.
+bool ReadAsFormula(const QString& field) {
+    return !field.isEmpty() && QStringView(u"=+-@\t\r").contains(field.front());
+}
+
 // A field quoted when it holds a comma or a semicolon (either separator, so that a reader set
-// to both splits it right), a quotation mark or a line break; its quotation marks doubled.
+// to both splits it right), a quotation mark or a line break; its quotation marks doubled. The
+// pupil's line of a log is free text anyone may write: a field a spreadsheet would read as a
+// formula (one that fetches a web address built from the cells beside it, say) gets an
+// apostrophe before it, the mark of a text cell, and quotes around it, so that the apostrophe
+// stays the field's own as the fields are split.
 QString CsvField(const QString& field) {
-    if (!field.contains(u',') && !field.contains(u';') && !field.contains(u'"') &&
+    const bool formula = ReadAsFormula(field);
+    if (!formula && !field.contains(u',') && !field.contains(u';') && !field.contains(u'"') &&
         !field.contains(u'\r') && !field.contains(u'\n'))
         return field;
     QString quoted = field;
     quoted.replace(u"\""_s, u"\"\""_s);
-    return u'"' + quoted + u'"';
+    return u'"' + (formula ? u"'"_s : QString()) + quoted + u'"';
 }
 
 QStringList RowOf(const TJournalRun& run, bool latest) {
@@ -117,6 +129,8 @@ lxw_error WriteBook(const QString& path, const TJournal& journal, const QList<in
     const QByteArray fileName = QFile::encodeName(path);
     lxw_workbook* book = workbook_new(fileName.constData());
     if (book == nullptr) return LXW_ERROR_CREATING_XLSX_FILE;
+    // Every text goes in as a string cell (a shared string), which no spreadsheet computes,
+    // however it starts: a pupil's name of "=..." is no formula here.
     const auto text = [](lxw_worksheet* sheet, int row, int column, const QString& value,
                          lxw_format* format = nullptr) {
         worksheet_write_string(sheet, lxw_row_t(row), lxw_col_t(column), value.toUtf8().constData(),

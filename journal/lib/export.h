@@ -31,7 +31,8 @@ inline constexpr char16_t kCsvSemicolon = u';';
 
 // RFC 4180 (the separator, CR LF, fields quoted when they need it), UTF-8 with a byte-order
 // mark, one header row and one row per given run (indexes into journal.runs) in register
-// order, dates as YYYY-MM-DD HH:MM.
+// order, dates as YYYY-MM-DD HH:MM. A field a spreadsheet would take for a formula ("=", "+",
+// "-", "@", TAB or CR first) is written as text: quoted, with an apostrophe before it.
 QByteArray CsvBytes(const TJournal& journal, const QList<int>& runs,
                     char16_t separator = kCsvComma);
 

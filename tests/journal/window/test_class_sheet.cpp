@@ -140,6 +140,24 @@ class TestClassSheet : public QObject {
         for (const TFixtureRun& run : runs) QVERIFY2(HasRow(both, run), qPrintable(run.LogLine()));
     }
 
+    // A pupil's line is free text: it is drawn as written, never read as markup or a formula.
+    void names_are_drawn_as_written() {
+        QTemporaryDir folder, out;
+        const TFixtureRun run{u"=1+1 <b>Ян</b> &amp; (<i>8А</i>)"_s,
+                              QDateTime(QDate(2026, 4, 1), QTime(9, 5)),
+                              40,
+                              300,
+                              7,
+                              u"KLAS-5"_s};
+        QVERIFY(WriteBytes(folder.filePath(u"KLAS-5"_s), Cp1251Lines({run.LogLine()})));
+        const TJournal journal = ReadJournal(folder.path());
+        const QString pdf = out.filePath(u"names.pdf"_s);
+        QVERIFY(TClassSheet::Write(pdf, journal, AllRuns(journal)));
+        const QString text = PageText(pdf, 1);
+        QVERIFY2(text.contains(u"Клас <i>8А</i>"_s), qPrintable(text));
+        QVERIFY2(HasRow(text, run), qPrintable(text));
+    }
+
     void nothing_to_write_fails_with_a_reason() {
         QTemporaryDir out;
         QString error;
