@@ -1,6 +1,5 @@
 #include "journal/lib/journal.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -15,7 +14,10 @@
 #include <numeric>
 
 #ifndef Q_OS_WIN
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #endif
 
 #include "engine/texts.h"
@@ -41,14 +43,24 @@ bool IsDamage(TSkipReason reason) {
     }
 }
 
-// ---- What a file is written in ----
+// ---- What each line is written in ----
+//
+// Every line is read in the encoding its own bytes show, never in one guessed for the whole
+// file: a teacher's editor may re-save a whole file as UTF-8 or UTF-16 and the test then goes on
+// appending Windows-1251 to it, and whatever bytes a pupil gets into one line, they decide how
+// that line alone is read.
 
 enum class TEncoding { Cp1251, Utf8, Utf8Bom, Utf16LE, Utf16BE };
 
+// What is read of a file to tell whether it is a results file at all.
 constexpr qsizetype kHead = 64 * 1024;
 
-// Strict UTF-8 (no overlong forms, no surrogates); a sequence cut by the end of `bytes` is let
-// pass, since `bytes` may be the head of a file. `high` tells whether any byte was not ASCII.
+// The longest line the test writes is a task text of a few hundred characters; a line many times
+// longer is no line of its files and is not decoded.
+constexpr qsizetype kLongestLine = 16 * 1024;
+
+// Strict UTF-8 (no overlong forms, no surrogates, no sequence cut short); `high` tells whether
+// any byte was not ASCII.
 bool IsUtf8(QByteArrayView bytes, bool& high) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype size = bytes.size();
@@ -63,39 +75,16 @@ bool IsUtf8(QByteArrayView bytes, bool& high) {
                            : p[i] >= 0xE0 && p[i] <= 0xEF ? 3
                            : p[i] >= 0xF0 && p[i] <= 0xF4 ? 4
                                                           : 0;
-        if (length == 0) return false;
+        if (length == 0 || i + length > size) return false;
         const unsigned char low = p[i] == 0xE0 ? 0xA0 : p[i] == 0xF0 ? 0x90 : 0x80;
         const unsigned char top = p[i] == 0xED ? 0x9F : p[i] == 0xF4 ? 0x8F : 0xBF;
         for (int k = 1; k < length; ++k) {
-            if (i + k >= size) return true;
             const unsigned char c = p[i + k];
             if (k == 1 ? (c < low || c > top) : (c & 0xC0) != 0x80) return false;
         }
         i += length;
     }
     return true;
-}
-
-// By the byte-order mark; without one, UTF-16 by its zero bytes (every character of a log line
-// below U+0100 has one, in the same half of its unit), UTF-8 by its being valid UTF-8 with
-// letters beyond ASCII, which Windows-1251 Cyrillic text never is.
-TEncoding EncodingOf(QByteArrayView head) {
-    if (head.startsWith("\xEF\xBB\xBF")) return TEncoding::Utf8Bom;
-    if (head.startsWith("\xFF\xFE")) return TEncoding::Utf16LE;
-    if (head.startsWith("\xFE\xFF")) return TEncoding::Utf16BE;
-    const qsizetype pairs = std::min<qsizetype>(head.size(), 4096) / 2;
-    qsizetype zeroEven = 0, zeroOdd = 0;
-    for (qsizetype i = 0; i < pairs; ++i) {
-        zeroEven += head[2 * i] == 0;
-        zeroOdd += head[2 * i + 1] == 0;
-    }
-    if (pairs >= 8) {
-        if (zeroOdd >= pairs / 4 && zeroEven * 50 <= pairs) return TEncoding::Utf16LE;
-        if (zeroEven >= pairs / 4 && zeroOdd * 50 <= pairs) return TEncoding::Utf16BE;
-    }
-    bool high = false;
-    if (IsUtf8(head, high) && high) return TEncoding::Utf8;
-    return TEncoding::Cp1251;
 }
 
 QString EncodingName(TEncoding encoding) {
@@ -114,7 +103,31 @@ QString EncodingName(TEncoding encoding) {
     return {};
 }
 
-// The text of bytes in that encoding, without its byte-order mark.
+// The encodings other than Windows-1251 that the lines read from a file were in, one bit each.
+class TEncodingsMet {
+  public:
+    void Add(TEncoding encoding) { bits_ |= 1u << unsigned(encoding); }
+    void Add(const TEncodingsMet& other) { bits_ |= other.bits_; }
+    bool Any() const { return (bits_ & ~1u) != 0; }
+    // Their names, for the teacher: a file re-saved as UTF-8 with a byte-order mark has it on
+    // its first line only, and is named by it.
+    QString Names() const {
+        QStringList names;
+        for (const TEncoding encoding :
+             {TEncoding::Utf8Bom, TEncoding::Utf8, TEncoding::Utf16LE, TEncoding::Utf16BE}) {
+            if (!(bits_ & (1u << unsigned(encoding)))) continue;
+            if (encoding == TEncoding::Utf8 && (bits_ & (1u << unsigned(TEncoding::Utf8Bom))))
+                continue;
+            names << EncodingName(encoding);
+        }
+        return names.join(u", "_s);
+    }
+
+  private:
+    unsigned bits_ = 0;
+};
+
+// The text of bytes in that encoding, without a byte-order mark.
 QString DecodeAs(QByteArrayView bytes, TEncoding encoding) {
     switch (encoding) {
         case TEncoding::Cp1251:
@@ -130,53 +143,198 @@ QString DecodeAs(QByteArrayView bytes, TEncoding encoding) {
     return {};
 }
 
-// A skipped line as the teacher sees it: decoded, control characters shown by their pictures,
-// cut to a few hundred characters.
-QString ShownLine(QByteArrayView bytes) {
+// Text as the teacher sees it in the list of what was not read: control characters shown by
+// their pictures, cut to a few hundred characters.
+QString ShownText(QString text) {
     constexpr qsizetype kShown = 200;
-    QString text = DecodeCp1251(bytes.first(std::min<qsizetype>(bytes.size(), kShown * 2)));
+    if (text.size() > kShown) text = text.first(kShown) + u'…';
     for (QChar& c : text) {
         if (c.unicode() < 0x20)
             c = QChar(0x2400 + c.unicode());
         else if (c.unicode() == 0x7F)
             c = QChar(0x2421);
     }
-    if (text.size() > kShown) text = text.first(kShown) + u'…';
     return text;
 }
 
-// A file of the folder opened to be read line by line as Windows-1251: as it is, or, when it
-// was re-saved as UTF-8 or UTF-16, its text turned back into Windows-1251 bytes in memory.
-struct TOpenedFile {
-    QFile file;
-    QBuffer converted;
-    TEncoding encoding = TEncoding::Cp1251;
-    bool opened = false;
+// A skipped line, given in Windows-1251 as every line is handed on.
+QString ShownLine(QByteArrayView bytes) {
+    return ShownText(DecodeCp1251(bytes.first(std::min<qsizetype>(bytes.size(), 201))));
+}
 
-    explicit TOpenedFile(const QString& path) : file(path) {
-        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return;
-        opened = true;
-        encoding = EncodingOf(file.peek(kHead));
-        if (encoding == TEncoding::Cp1251) return;
-        const QByteArray all = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            opened = false;
-            return;
-        }
-        converted.setData(EncodeCp1251(DecodeAs(all, encoding)));
-        converted.open(QIODevice::ReadOnly);
-    }
-    QIODevice& Device() {
-        return encoding == TEncoding::Cp1251 ? static_cast<QIODevice&>(file) : converted;
-    }
+// Where one line ends that starts at the first of the bytes read, and what it is written in.
+struct TLineSplit {
+    enum class TKind {
+        Whole,  // ended by a line end
+        Torn,   // cut off by the file's end
+        More,   // more bytes are needed to tell
+    };
+    TKind kind = TKind::More;
+    qsizetype from = 0;  // where its text begins, after a byte-order mark
+    qsizetype to = 0;    // where its text ends
+    qsizetype next = 0;  // where the next line begins
+    TEncoding encoding = TEncoding::Cp1251;
 };
 
-// The longest line the test writes is a task text of a few hundred characters; a line many times
-// longer is no line of its files and is not decoded.
-constexpr qsizetype kLongestLine = 16 * 1024;
+// A 16-bit line end and the unit after it are what is looked at past a line's first CR or LF.
+constexpr qsizetype kLookAhead = 4;
+
+// The first CR or LF byte from `from`, or -1.
+qsizetype LineEndByte(QByteArrayView bytes, qsizetype from) {
+    const char* data = bytes.data();
+    const void* lf = std::memchr(data + from, '\n', size_t(bytes.size() - from));
+    const qsizetype limit = lf ? static_cast<const char*>(lf) - data : bytes.size();
+    if (const void* cr = std::memchr(data + from, '\r', size_t(limit - from)))
+        return static_cast<const char*>(cr) - data;
+    return lf ? limit : -1;
+}
+
+// Whether the bytes from `from` on, up to `end`, the line's first CR or LF byte, are a line of
+// UTF-16: the unit CR or LF ends it, and no byte before that unit is a CR or an LF of its own
+// (an LF that is the low byte of a letter, as in U+040A Њ, is part of it). Bytes that are a
+// Windows-1251 line, ended as the test ends it by CR LF, never are. The end unit's offset; -1
+// when they are no such line, -2 when more bytes must be read to tell.
+qsizetype Utf16LineEnd(QByteArrayView bytes, qsizetype from, qsizetype end, bool bigEndian,
+                       bool atEnd) {
+    for (;;) {
+        const bool lowByte = ((end - from) % 2 == 0) != bigEndian;
+        if (!lowByte) return -1;
+        const qsizetype high = bigEndian ? end - 1 : end + 1;
+        if (high >= bytes.size()) return -1;
+        if (bytes[high] == 0) return bigEndian ? end - 1 : end;
+        if (bytes[end] == '\r') return -1;
+        // No more than a line's length is looked at, so that what is kept to be looked at again
+        // once more is read stays that short.
+        const qsizetype within = std::min<qsizetype>(bytes.size(), kLongestLine + 1);
+        end = LineEndByte(bytes.first(within), end + 1);
+        if (end < 0) return atEnd || within < bytes.size() ? -1 : -2;
+        if (!atEnd && bytes.size() - end < kLookAhead) return -2;
+    }
+}
+
+// A line of 8-bit bytes: UTF-8 when it is valid UTF-8 with letters beyond ASCII, which
+// Windows-1251 Cyrillic text never is (a teacher's edit in another editor), else Windows-1251.
+void EightBitLine(QByteArrayView line, TLineSplit& split) {
+    bool high = false;
+    if (line.startsWith("\xEF\xBB\xBF") && IsUtf8(line.sliced(3), high)) {
+        split.from = 3;
+        split.encoding = TEncoding::Utf8Bom;
+    } else if (IsUtf8(line, high) && high) {
+        split.encoding = TEncoding::Utf8;
+    }
+}
+
+// The last piece of a file, with no line end: UTF-16 by its byte-order mark or by zero bytes in
+// one half of every unit (every character of a log line below U+0100 has one), else 8-bit.
+void TornLine(QByteArrayView piece, TLineSplit& split) {
+    split.kind = TLineSplit::TKind::Torn;
+    split.to = split.next = piece.size();
+    if (piece.size() % 2 == 0) {
+        qsizetype zeros[2] = {0, 0};
+        for (qsizetype i = 0; i < piece.size(); ++i) zeros[i % 2] += piece[i] == 0;
+        const bool markLE = piece.startsWith("\xFF\xFE"), markBE = piece.startsWith("\xFE\xFF");
+        if (markLE || markBE || (zeros[0] == 0) != (zeros[1] == 0)) {
+            split.encoding =
+                markLE || (!markBE && zeros[0] == 0) ? TEncoding::Utf16LE : TEncoding::Utf16BE;
+            split.from = markLE || markBE ? 2 : 0;
+            return;
+        }
+    }
+    EightBitLine(piece, split);
+}
+
+// The line that starts at the first of `bytes`, whose first CR or LF byte is at `end`, as a line
+// of UTF-16 when it is one: true with `split` filled, or left for more bytes to be read.
+bool Utf16Line(QByteArrayView bytes, qsizetype end, bool atEnd, TLineSplit& split) {
+    for (const bool bigEndian : {false, true}) {
+        const char* own = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+        const char* other = bigEndian ? "\xFF\xFE" : "\xFE\xFF";
+        const qsizetype from = bytes.startsWith(own) ? 2 : 0;
+        if (from == 0 && bytes.startsWith(other)) continue;
+        const qsizetype unit = Utf16LineEnd(bytes, from, end, bigEndian, atEnd);
+        if (unit == -2) return true;
+        if (unit < 0) continue;
+        const auto isUnit = [&](qsizetype at, char c) {
+            return at + 1 < bytes.size() && bytes[at + (bigEndian ? 1 : 0)] == c &&
+                   bytes[at + (bigEndian ? 0 : 1)] == 0;
+        };
+        split.kind = TLineSplit::TKind::Whole;
+        split.from = from;
+        split.to = unit;
+        split.next = unit + (isUnit(unit, '\r') && isUnit(unit + 2, '\n') ? 4 : 2);
+        split.encoding = bigEndian ? TEncoding::Utf16BE : TEncoding::Utf16LE;
+        return true;
+    }
+    return false;
+}
+
+// The line that starts at the first of `bytes` (what is read of the file from there on; `atEnd`
+// when that is all of it). Its first CR or LF byte ends it, with the LF after a CR, unless the
+// bytes up to there are a line of UTF-16, which its CR or LF unit ends (with the LF unit after
+// a CR unit). A byte-order mark at its start tells the order of UTF-16, and is no part of it.
+TLineSplit SplitLine(QByteArrayView bytes, bool atEnd) {
+    TLineSplit split;
+    const qsizetype end = LineEndByte(bytes, 0);
+    if (end < 0) {
+        if (atEnd) TornLine(bytes, split);
+        return split;
+    }
+    // A CR at the end of what is read waits for the byte after it.
+    if (!atEnd && bytes[end] == '\r' && end + 1 == bytes.size()) return split;
+    const auto eightBit = [&] {
+        split.kind = TLineSplit::TKind::Whole;
+        split.to = end;
+        split.next =
+            end + (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n' ? 2 : 1);
+    };
+    // Too long for any line of the test: passed over as it is.
+    if (end > kLongestLine) {
+        eightBit();
+        return split;
+    }
+    if (!atEnd && bytes.size() - end < kLookAhead) return split;
+    // The test's own line end, a CR between bytes that are not zero, ends no line of UTF-16.
+    const bool wide = bytes[end] == '\n' || (end + 1 < bytes.size() && bytes[end + 1] == 0) ||
+                      (end > 0 && bytes[end - 1] == 0);
+    if (wide && Utf16Line(bytes, end, atEnd, split)) return split;
+    eightBit();
+    EightBitLine(bytes.first(end), split);
+    return split;
+}
+
+// A file of the folder opened to be read, never through a link: a name that has turned into a
+// link since the folder was listed is not followed, and one that has turned into a pipe is not
+// waited on.
+enum class TOpened { Opened, Link, NotAFile, Failed };
+
+TOpened OpenInFolder(QFile& file, const QString& path) {
+#ifdef Q_OS_WIN
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ? TOpened::Opened
+                                                                  : TOpened::Failed;
+#else
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ELOOP ? TOpened::Link : TOpened::Failed;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return TOpened::NotAFile;
+    }
+    // Reads of a regular file wait for the disk, as they should.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return TOpened::Failed;
+    }
+    return TOpened::Opened;
+#endif
+}
+
 constexpr qint64 kChunk = 1 << 20;
 
-// The lines of a file, read a chunk at a time so that a file of any size costs little memory.
+// The lines of a file, read a chunk at a time so that a file of any size costs little memory,
+// each handed on in Windows-1251 whatever it was written in.
 class TLineReader {
   public:
     // One buffer for the whole file: a chunk and the longest line kept from the one before. It
@@ -187,61 +345,37 @@ class TLineReader {
 
     enum class TLine { Whole, Torn, Long, End, Failed };
 
-    // The next line without its line end: CR LF, LF, or a CR alone.
+    // The next line without its line end, in Windows-1251: valid until the next call.
     TLine Next(QByteArrayView& line) {
         for (;;) {
-            const char* data = buffer_.constData();
-            const qsizetype size = size_;
-            qsizetype end = -1;
-            qsizetype next = 0;
-            if (const void* lf = std::memchr(data + pos_, '\n', size_t(size - pos_))) {
-                end = static_cast<const char*>(lf) - data;
-                next = end + 1;
+            const QByteArrayView rest(buffer_.constData() + pos_, size_ - pos_);
+            if (rest.isEmpty() && atEnd_) {
+                if (!skipping_) return TLine::End;
+                skipping_ = false;
+                return TLine::Long;
             }
-            // A CR before that, or before the end of what is read, ends a line by itself unless
-            // an LF follows it; a CR at the very end of the buffer waits for the next byte.
-            const qsizetype crLimit = end >= 0 ? end : size - (atEnd_ ? 0 : 1);
-            if (crLimit > pos_) {
-                if (const void* cr = std::memchr(data + pos_, '\r', size_t(crLimit - pos_))) {
-                    const qsizetype at = static_cast<const char*>(cr) - data;
-                    if (at + 1 != end) {
-                        end = at;
-                        next = at + 1;
-                    }
-                }
-            }
-            if (end >= 0) {
-                const qsizetype begin = pos_;
-                pos_ = next;
-                if (skipping_) {
+            const TLineSplit split = SplitLine(rest, atEnd_);
+            if (split.kind != TLineSplit::TKind::More) {
+                pos_ += split.next;
+                encoding_ = split.encoding;
+                if (skipping_ || split.to - split.from > kLongestLine) {
                     skipping_ = false;
                     return TLine::Long;
                 }
-                qsizetype length = end - begin;
-                if (length > kLongestLine) return TLine::Long;
-                if (length > 0 && next == end + 1 && data[end] == '\n' && data[end - 1] == '\r')
-                    --length;
-                line = QByteArrayView(data + begin, length);
-                return TLine::Whole;
-            }
-            if (atEnd_) {
-                const qsizetype begin = pos_;
-                pos_ = size;
-                if (skipping_) {
-                    skipping_ = false;
-                    return TLine::Long;
+                line = rest.sliced(split.from, split.to - split.from);
+                if (encoding_ != TEncoding::Cp1251) {
+                    converted_ = EncodeCp1251(DecodeAs(line, encoding_));
+                    line = converted_;
                 }
-                if (begin >= size) return TLine::End;
-                line = QByteArrayView(data + begin, size - begin);
-                return TLine::Torn;
+                return split.kind == TLineSplit::TKind::Torn ? TLine::Torn : TLine::Whole;
             }
-            qsizetype kept = size - pos_;
+            qsizetype kept = rest.size();
             // A line longer than any the test writes is passed over up to its end.
-            if (kept > kLongestLine) {
+            if (kept > kLongestLine + kLookAhead) {
                 skipping_ = true;
                 kept = 0;
             }
-            std::memmove(buffer_.data(), buffer_.constData() + size - kept, size_t(kept));
+            std::memmove(buffer_.data(), buffer_.constData() + size_ - kept, size_t(kept));
             pos_ = 0;
             size_ = kept;
             const qint64 got = file_.read(buffer_.data() + kept, kCapacity - kept);
@@ -250,15 +384,19 @@ class TLineReader {
             if (got == 0) atEnd_ = true;
         }
     }
+    // What the last line was written in.
+    TEncoding Encoding() const { return encoding_; }
 
   private:
-    static constexpr qsizetype kCapacity = kChunk + kLongestLine + 1;
+    static constexpr qsizetype kCapacity = kChunk + kLongestLine + kLookAhead + 1;
     QIODevice& file_;
     QByteArray& buffer_;
+    QByteArray converted_;
     qsizetype size_ = 0;
     qsizetype pos_ = 0;
     bool atEnd_ = false;
     bool skipping_ = false;
+    TEncoding encoding_ = TEncoding::Cp1251;
 };
 
 bool ReadNumber(const QString& text, int& value) {
@@ -790,14 +928,12 @@ class TFolderReader {
     TFolderReader(TJournal& journal, bool tasksToo) : journal_(journal), tasksToo_(tasksToo) {}
 
     void ReadLog(const QString& path, const QString& name) {
-        TOpenedFile opened(path);
-        if (!opened.opened) {
-            Skip(name, 0, TSkipReason::Unreadable);
-            return;
-        }
-        TLineReader reader(opened.Device(), lineBuffer_);
+        QFile file;
+        if (!Open(file, path, name)) return;
+        TLineReader reader(file, lineBuffer_);
         QList<TJournalSkip> skips;
         QList<TJournalRun> runs;
+        TEncodingsMet encodings;  // of the lines read as runs
         int lineNo = 0;
         bool any = false;
         QByteArray head;  // the first lines, to tell what the file is when none is a log line
@@ -831,6 +967,7 @@ class TFolderReader {
             run.sourceFile = name;
             run.sourceLine = lineNo;
             runs.append(std::move(run));
+            encodings.Add(reader.Encoding());
         }
         if (!any) {
             Skip(name, 0, TSkipReason::Empty);
@@ -844,25 +981,21 @@ class TFolderReader {
             else if (!name.endsWith(u".kl"_s, Qt::CaseInsensitive))
                 Skip(name, 0, TSkipReason::NotAResultsLog);
         } else {
-            if (opened.encoding != TEncoding::Cp1251)
-                journal_.skips.append(
-                    {name, 0, TSkipReason::Converted, EncodingName(opened.encoding), false});
+            if (encodings.Any())
+                journal_.skips.append({name, 0, TSkipReason::Converted, encodings.Names(), false});
             journal_.runs.append(std::move(runs));
             journal_.skips.append(std::move(skips));
         }
     }
 
     void ReadProtocol(const QString& path, const QString& name) {
-        TOpenedFile opened(path);
-        if (!opened.opened) {
-            Skip(name, 0, TSkipReason::Unreadable);
-            return;
-        }
-        if (opened.encoding != TEncoding::Cp1251)
-            Skip(name, 0, TSkipReason::Converted, EncodingName(opened.encoding));
-        TLineReader reader(opened.Device(), lineBuffer_);
+        QFile file;
+        if (!Open(file, path, name)) return;
+        TLineReader reader(file, lineBuffer_);
         TInterned interned;
         TBlockLines lines;
+        // Of the lines of the block being read, and of every block read.
+        TEncodingsMet blockEncodings, encodings;
         bool lastKept = false;
         bool inBlock = false;
         bool foreign = false;  // within a stretch of lines outside any block
@@ -894,6 +1027,8 @@ class TFolderReader {
                 foreign = false;
                 blockLine = lineNo;
                 lines.Clear();
+                blockEncodings = {};
+                blockEncodings.Add(reader.Encoding());
                 continue;
             }
             if (!inBlock) {
@@ -901,12 +1036,14 @@ class TFolderReader {
                 foreign = true;
                 continue;
             }
+            blockEncodings.Add(reader.Encoding());
             if (bytes.size() == 1 && bytes[0] == ' ') {
                 QList<TJournalBlock> read;
                 if ((tasksToo_ || lastKept) &&
-                    ParseBlocks(lines, blockLine, read, interned, tasksToo_))
+                    ParseBlocks(lines, blockLine, read, interned, tasksToo_)) {
                     journal_.blocks.append(std::move(read));
-                else
+                    encodings.Add(blockEncodings);
+                } else
                     Skip(name, blockLine, TSkipReason::TornBlock, ShownBlock(lines));
                 inBlock = false;
                 lines.Clear();
@@ -921,6 +1058,7 @@ class TFolderReader {
         }
         if (inBlock) Skip(name, blockLine, TSkipReason::TornBlock);
         if (!any) Skip(name, 0, TSkipReason::Empty);
+        if (encodings.Any()) Skip(name, 0, TSkipReason::Converted, encodings.Names());
     }
 
     void Skip(const QString& name, int line, TSkipReason reason, const QString& text = {}) {
@@ -928,6 +1066,24 @@ class TFolderReader {
     }
 
   private:
+    // Opens a file of the folder to read; false, with the file told, when it cannot be.
+    bool Open(QFile& file, const QString& path, const QString& name) {
+        switch (OpenInFolder(file, path)) {
+            case TOpened::Opened:
+                return true;
+            case TOpened::Link:
+                Skip(name, 0, TSkipReason::Link);
+                return false;
+            case TOpened::NotAFile:
+                Skip(name, 0, TSkipReason::NotAFile);
+                return false;
+            case TOpened::Failed:
+                break;
+        }
+        Skip(name, 0, TSkipReason::Unreadable);
+        return false;
+    }
+
     TJournal& journal_;
     bool tasksToo_ = true;
     QByteArray lineBuffer_;  // every file's lines pass through it
@@ -1132,18 +1288,18 @@ QString JournalEndingText(TJournalEnding ending) {
 }
 
 bool LooksLikeResults(QByteArrayView head) {
-    const TEncoding encoding = EncodingOf(head);
-    const QString text = DecodeAs(head, encoding);
-    static const QRegularExpression lineEnd(u"\r\n|\r|\n"_s);
-    const QStringList lines = text.split(lineEnd);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        // The last piece may be cut anywhere.
-        if (i + 1 == lines.size() && head.size() >= kHead) break;
-        const QString& line = lines[i];
+    // The last piece of a full head may be cut anywhere.
+    const bool whole = head.size() < kHead;
+    for (qsizetype pos = 0; pos < head.size();) {
+        const TLineSplit split = SplitLine(head.sliced(pos), whole);
+        if (split.kind == TLineSplit::TKind::More) break;
+        const QString line =
+            DecodeAs(head.sliced(pos + split.from, split.to - split.from), split.encoding);
         TJournalRun run;
         TJournalBlock block;
         if (line == QString(42, u'-') || ParseLogLine(line, run) || ParseSummaryLine(line, block))
             return true;
+        pos += split.next;
     }
     return false;
 }
@@ -1205,6 +1361,8 @@ QString SkipReasonText(TSkipReason reason) {
     switch (reason) {
         case TSkipReason::Unreadable:
             return QCoreApplication::translate("Journal", "файл не чытаецца");
+        case TSkipReason::Link:
+            return QCoreApplication::translate("Journal", "спасылка, не прачытана");
         case TSkipReason::NotAFile:
             return QCoreApplication::translate("Journal", "не файл");
         case TSkipReason::Empty:
@@ -1251,6 +1409,11 @@ TJournal Read(const QString& folder, bool tasksToo) {
             if (TJournal::TFileId id; JournalFileId(entry.filePath(), id, follow))
                 journal.filesRead.append(id);
         if (IsLockFile(name)) continue;
+        // No link is followed: it may lead anywhere, into a pupil's own folder too.
+        if (entry.isSymbolicLink() || entry.isJunction()) {
+            reader.Skip(name, 0, TSkipReason::Link, ShownText(entry.symLinkTarget()));
+            continue;
+        }
         // Only regular files: a directory, a pipe or a device is not read (a pipe would wait).
         if (!entry.isFile()) {
             reader.Skip(name, 0, entry.exists() ? TSkipReason::NotAFile : TSkipReason::Unreadable);

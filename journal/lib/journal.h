@@ -80,6 +80,7 @@ struct TJournalBlock {
 // Why something in the folder was not read.
 enum class TSkipReason {
     Unreadable,        // a file that cannot be opened or read
+    Link,              // a symbolic link (or a junction), never followed (where it leads in text)
     NotAFile,          // a directory or another entry that is no regular file
     Empty,             // an empty file
     NotAResultsLog,    // a file without a single results-log line (class lists, pictures, ...)
@@ -91,7 +92,8 @@ enum class TSkipReason {
     UnmatchedBlock,    // a whole block whose run no results log holds
     LogLikeFile,       // a file that looks like a results log in no shape the test writes
     // Not damage: told, but nothing is lost.
-    Converted,  // a results file re-saved as UTF-8 or UTF-16, read as such (the encoding in text)
+    Converted,  // lines of a results file re-saved as UTF-8 or UTF-16, read as such (the
+                // encodings in text)
     Duplicate,  // a line the same as one in another file (a copied log); counted once
 };
 
@@ -100,12 +102,13 @@ struct TJournalSkip {
     int line = 0;  // 1-based; 0 for a whole file
     TSkipReason reason = TSkipReason::Unreadable;
     // The skipped line as decoded, cut to a few hundred characters; for Converted the
-    // encoding's name, for Duplicate the file that holds the counted line. Empty for a file.
+    // encodings' names, for Duplicate the file that holds the counted line, for Link where it
+    // leads. Empty for another file.
     QString text;
-    // Results were lost or a file of the folder could not be looked at (the window's button
-    // turns red). False for what is only told: other files (pictures, documents), converted
-    // files and duplicates. Class lists (*.kl), the program's lock files and empty files that
-    // are no results file are not listed at all.
+    // Results were lost or a file of the folder could not be looked at, a link among them (the
+    // window's button turns red). False for what is only told: other files (pictures, documents),
+    // converted files and duplicates. Class lists (*.kl), the program's lock files and empty files
+    // that are no results file are not listed at all.
     bool damage = true;
 };
 
@@ -139,9 +142,10 @@ Q_DECLARE_TYPEINFO(TJournalSkip, Q_RELOCATABLE_TYPE);
 // The name of the protocol file in the folder.
 inline constexpr char16_t kJournalProtocolFile[] = u"Protokol";
 
-// Reads every results log and the "Protokol" of the folder (not its subfolders), in
-// Windows-1251 (or UTF-8 / UTF-16 when a file was re-saved so). Never writes anything and never
-// fails: what cannot be read is skipped and listed with its file and line.
+// Reads every results log and the "Protokol" of the folder (not its subfolders, and through no
+// link in it), each line in Windows-1251 or in the UTF-8 or UTF-16 its own bytes show (a line
+// re-saved so). Never writes anything and never fails: what cannot be read is skipped and
+// listed with its file and line.
 TJournal ReadJournal(const QString& folder);
 // The same, except that the blocks' tasks are not read (left empty): the blocks are matched to
 // their runs and tell how each ended, all the class table and the CSV need, in less time.
@@ -155,7 +159,7 @@ QList<int> LatestRuns(const QList<TJournalRun>& runs, const QList<int>& shown);
 void MarkLatest(QList<TJournalRun>& runs, const QList<int>& shown);
 
 // Whether these first bytes of a file hold a line the test writes into a results log or
-// "Protokol", in any encoding the journal reads.
+// "Protokol", each line in any encoding the journal reads.
 bool LooksLikeResults(QByteArrayView head);
 
 // The device and inode of a path, through links or of the link itself; false when there is

@@ -203,7 +203,7 @@ class TestJournalDamage : public QObject {
             << TDamage::LongLine << u"KLAS-2"_s << 2 << TSkipReason::LongLine;
         QTest::newRow("named pipe") << TDamage::Pipe << u"KLAS-8"_s << 0 << TSkipReason::NotAFile;
         QTest::newRow("link to nothing")
-            << TDamage::DanglingLink << u"KLAS-6"_s << 0 << TSkipReason::Unreadable;
+            << TDamage::DanglingLink << u"KLAS-6"_s << 0 << TSkipReason::Link;
         QTest::newRow("file that cannot be read")
             << TDamage::UnreadableFile << u"KLAS-9"_s << 0 << TSkipReason::Unreadable;
     }

@@ -1,7 +1,7 @@
 // Every shape a results file of the folder is found in: the pupil's line with whatever a class
 // list carried, logs and Protokol re-saved by an editor in another encoding or with other line
-// ends, a log in a shape no program writes, and copies of a log. Each case from a folder built
-// for it.
+// ends (and the test's runs appended to them after that), a log in a shape no program writes,
+// and copies of a log. Each case from a folder built for it.
 
 #include <QStringEncoder>
 #include <QtTest>
@@ -22,6 +22,9 @@ enum class TShape {
     LogUtf16LeNoBom,
     ProtocolUtf8Bom,
     ProtocolUtf16Le,
+    LogUtf16LeThenAppended,
+    ProtocolUtf8ThenAppended,
+    LogWithAUtf8Line,
     LfEnds,
     CrEnds,
     LogAsTabbedTable,
@@ -33,12 +36,12 @@ enum class TShape {
 
 // Four runs on two computers, each with its block. The pupils' lines hold what class lists
 // carry: a TAB from a spreadsheet's "Unicode text", other control characters, Ctrl+Z within
-// a line, an apostrophe.
+// a line, an apostrophe, a letter whose UTF-16 holds the byte of LF (U+040A Њ).
 struct TLesson {
     QList<TFixtureRun> runs;
 
     TLesson() {
-        const QString pupils[] = {u"Ян\tМар’я (8А)"_s, u"Пятрова Ганна (8А)"_s,
+        const QString pupils[] = {u"Ян\tМар’я (8А)"_s, u"Пятрова-Његаш Ганна (8А)"_s,
                                   u"Рэдкі\x01\x1A\x7Fзнак (8Б)"_s, u"Шыла Уладзіслаў (8Б)"_s};
         for (int i = 0; i < 4; ++i)
             runs.append({pupils[i], QDateTime(QDate(2026, 3, 5), QTime(9, 10 * i), Qt::UTC), 20 + i,
@@ -108,6 +111,25 @@ bool Build(const QString& folder, TShape shape, const TLesson& lesson) {
         case TShape::ProtocolUtf16Le:
             blocks = Encoded(lesson.Protocol(), E::Utf16LE, true);
             break;
+        // Re-saved by the teacher, then appended to by the test in its own encoding.
+        case TShape::LogUtf16LeThenAppended: {
+            const QStringList lines = lesson.Log(u"KLAS-1"_s);
+            one = Encoded(lines.mid(0, 1), E::Utf16LE, true) + Cp1251Lines(lines.mid(1));
+            break;
+        }
+        case TShape::ProtocolUtf8ThenAppended: {
+            const QStringList lines = lesson.Protocol();
+            const qsizetype half = lines.size() / 2;
+            blocks = Encoded(lines.mid(0, half), E::Utf8, true) + Cp1251Lines(lines.mid(half));
+            break;
+        }
+        // One line retyped in an editor that writes UTF-8.
+        case TShape::LogWithAUtf8Line: {
+            const QStringList lines = lesson.Log(u"KLAS-1"_s);
+            one = Cp1251Lines(lines.mid(0, 1)) + Encoded(lines.mid(1, 1), E::Utf8, false) +
+                  Cp1251Lines(lines.mid(2));
+            break;
+        }
         case TShape::LfEnds:
         case TShape::CrEnds: {
             const char* end = shape == TShape::LfEnds ? "\n" : "\r";
@@ -147,16 +169,19 @@ bool Build(const QString& folder, TShape shape, const TLesson& lesson) {
            (extraName.isEmpty() || WriteBytes(folder + u'/' + extraName, extra));
 }
 
+// Each skip, with the encodings a converted file was read in.
 QStringList Described(const QList<TJournalSkip>& skips) {
     QStringList parts;
     for (const TJournalSkip& s : skips)
         parts << s.file + u':' + QString::number(s.line) + u' ' + SkipReasonText(s.reason) +
+                     (s.reason == TSkipReason::Converted ? u' ' + s.text : QString()) +
                      (s.damage ? u" !"_s : QString());
     return parts;
 }
 
-QString Skip(const QString& file, int line, TSkipReason reason, bool damage) {
-    return Described({{file, line, reason, {}, damage}}).first();
+QString Skip(const QString& file, int line, TSkipReason reason, bool damage,
+             const QString& text = {}) {
+    return Described({{file, line, reason, text, damage}}).first();
 }
 
 }  // namespace
@@ -169,22 +194,30 @@ class TestJournalFiles : public QObject {
         QTest::addColumn<TShape>("shape");
         QTest::addColumn<int>("runs");  // read, each with its block unless lost
         QTest::addColumn<QStringList>("skips");
-        const auto converted = [](const QString& file) {
-            return QStringList{Skip(file, 0, TSkipReason::Converted, false)};
+        const auto converted = [](const QString& file, const QString& encodings) {
+            return QStringList{Skip(file, 0, TSkipReason::Converted, false, encodings)};
         };
+        const QString log = u"KLAS-1"_s, protocol = u"Protokol"_s;
         QTest::newRow("as the test writes it") << TShape::AsWritten << 4 << QStringList{};
-        QTest::newRow("log in UTF-8 with BOM") << TShape::LogUtf8Bom << 4 << converted(u"KLAS-1"_s);
-        QTest::newRow("log in UTF-8") << TShape::LogUtf8 << 4 << converted(u"KLAS-1"_s);
+        QTest::newRow("log in UTF-8 with BOM")
+            << TShape::LogUtf8Bom << 4 << converted(log, u"UTF-8 (BOM)"_s);
+        QTest::newRow("log in UTF-8") << TShape::LogUtf8 << 4 << converted(log, u"UTF-8"_s);
         QTest::newRow("log in UTF-16LE with BOM")
-            << TShape::LogUtf16LeBom << 4 << converted(u"KLAS-1"_s);
+            << TShape::LogUtf16LeBom << 4 << converted(log, u"UTF-16LE"_s);
         QTest::newRow("log in UTF-16BE with BOM")
-            << TShape::LogUtf16BeBom << 4 << converted(u"KLAS-1"_s);
+            << TShape::LogUtf16BeBom << 4 << converted(log, u"UTF-16BE"_s);
         QTest::newRow("log in UTF-16LE without BOM")
-            << TShape::LogUtf16LeNoBom << 4 << converted(u"KLAS-1"_s);
+            << TShape::LogUtf16LeNoBom << 4 << converted(log, u"UTF-16LE"_s);
         QTest::newRow("Protokol in UTF-8 with BOM")
-            << TShape::ProtocolUtf8Bom << 4 << converted(u"Protokol"_s);
+            << TShape::ProtocolUtf8Bom << 4 << converted(protocol, u"UTF-8 (BOM)"_s);
         QTest::newRow("Protokol in UTF-16LE")
-            << TShape::ProtocolUtf16Le << 4 << converted(u"Protokol"_s);
+            << TShape::ProtocolUtf16Le << 4 << converted(protocol, u"UTF-16LE"_s);
+        QTest::newRow("log in UTF-16LE, the test's runs after it")
+            << TShape::LogUtf16LeThenAppended << 4 << converted(log, u"UTF-16LE"_s);
+        QTest::newRow("Protokol in UTF-8, the test's blocks after it")
+            << TShape::ProtocolUtf8ThenAppended << 4 << converted(protocol, u"UTF-8 (BOM)"_s);
+        QTest::newRow("log with a line in UTF-8")
+            << TShape::LogWithAUtf8Line << 4 << converted(log, u"UTF-8"_s);
         QTest::newRow("LF line ends") << TShape::LfEnds << 4 << QStringList{};
         QTest::newRow("CR line ends") << TShape::CrEnds << 4 << QStringList{};
         // Its run is lost, so its block has no run: both are damage.

@@ -188,6 +188,10 @@
         <translation>файл не читается</translation>
     </message>
     <message>
+        <source>спасылка, не прачытана</source>
+        <translation>ссылка, не прочитана</translation>
+    </message>
+    <message>
         <source>не файл</source>
         <translation>не файл</translation>
     </message>
