@@ -28,8 +28,14 @@ namespace {
 // The locked byte: 1 GiB into the file, far past the owner record and any journal, and within
 // what every file server takes as a lock offset.
 constexpr std::uint64_t kLockOffset = std::uint64_t(1) << 30;
-constexpr std::uint64_t kTakeoverOffset = kLockOffset + 1;
+// The takeover bytes follow it. Each turn needs a taker gone in the middle of a takeover, and
+// waits a stale time of its own; past the last, the first turn's byte comes round again.
+constexpr std::uint64_t kTakeoverTurns = 64;
 constexpr std::size_t kReadChunk = 64 * 1024;
+
+std::uint64_t TakeoverOffset(unsigned turn) {
+    return kLockOffset + 1 + turn % kTakeoverTurns;
+}
 
 }  // namespace
 
@@ -45,11 +51,19 @@ void TLockFile::Unlock() {
     locked_ = false;
 }
 
-TLockTry TLockFile::TryLockTakeover() {
-    if (takingOver_) return TLockTry::Taken;
-    const TLockTry tried = TryLockAt(kTakeoverOffset);
-    if (tried == TLockTry::Taken) takingOver_ = true;
+TLockTry TLockFile::TryLockTakeover(unsigned turn) {
+    const std::uint64_t offset = TakeoverOffset(turn);
+    if (takeover_ == offset) return TLockTry::Taken;
+    ReleaseTakeover();
+    const TLockTry tried = TryLockAt(offset);
+    if (tried == TLockTry::Taken) takeover_ = offset;
     return tried;
+}
+
+void TLockFile::ReleaseTakeover() {
+    if (takeover_ == 0) return;
+    UnlockAt(takeover_);
+    takeover_ = 0;
 }
 
 TLockFile::TLockFile(TLockFile&& other) noexcept {
@@ -66,7 +80,7 @@ TLockFile& TLockFile::operator=(TLockFile&& other) noexcept {
     processWide_ = std::exchange(other.processWide_, false);
 #endif
     locked_ = std::exchange(other.locked_, false);
-    takingOver_ = std::exchange(other.takingOver_, false);
+    takeover_ = std::exchange(other.takeover_, 0);
     return *this;
 }
 
@@ -97,8 +111,7 @@ bool TLockFile::IsOpen() const {
 void TLockFile::Close() {
     if (handle_ == nullptr) return;
     Unlock();
-    if (takingOver_) UnlockAt(kTakeoverOffset);
-    takingOver_ = false;
+    ReleaseTakeover();
     ::CloseHandle(static_cast<HANDLE>(handle_));
     handle_ = nullptr;
 }
@@ -288,8 +301,7 @@ bool TLockFile::IsOpen() const {
 void TLockFile::Close() {
     if (fd_ < 0) return;
     Unlock();
-    if (takingOver_) UnlockAt(kTakeoverOffset);
-    takingOver_ = false;
+    ReleaseTakeover();
     ::close(fd_);
     fd_ = -1;
 }

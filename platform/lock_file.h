@@ -47,10 +47,13 @@ class TLockFile {
 
     TLockTry TryLock();
     void Unlock();
-    // A second byte, held by a writer while it takes a stale lock file over: of two writers that
-    // judge the same file stale, the second looks again only when the first has renamed it.
-    // Released by Close.
-    TLockTry TryLockTakeover();
+    // The takeover bytes, past the lock's byte: a writer holds one while it takes a stale lock
+    // file over, so that of two writers that judge the same file stale, the second looks again
+    // only when the first has renamed it. They are taken in turns: one turn's byte held as long
+    // as a stale lock is held is a taker's that is gone too, and the next turn's is taken in
+    // its place. One at a time; released by ReleaseTakeover and by Close.
+    TLockTry TryLockTakeover(unsigned turn = 0);
+    void ReleaseTakeover();
 
     // The file's first `limit` bytes at most; false when they cannot be read.
     bool ReadStart(std::string& bytes, std::size_t limit) const;
@@ -74,7 +77,8 @@ class TLockFile {
     bool processWide_ = false;
 #endif
     bool locked_ = false;
-    bool takingOver_ = false;
+    // The takeover byte held, 0 for none.
+    std::uint64_t takeover_ = 0;
     bool openFailedForNow_ = false;
 };
 

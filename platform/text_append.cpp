@@ -345,10 +345,13 @@ std::unique_ptr<FileAppender::THold> FileAppender::Acquire(const QString& fileNa
             return hold;
         }
         if (IsStale(fileName, hold->lock)) {
-            Retire(hold->lock, lockPath, watches_.value(fileName));
-            // Judged again from now on, whatever came of it.
-            watches_[fileName].since = SteadyClock::now();
-            continue;
+            TWatch& seen = watches_[fileName];
+            if (Retire(hold->lock, lockPath, seen) == TTakeover::Tried) {
+                // Judged again from now on, whatever came of it.
+                seen.since = SteadyClock::now();
+                continue;
+            }
+            // Another writer's takeover: looked at again soon, as it should be over at once.
         }
         if (SteadyClock::now() >= deadline) return nullptr;
         hold.reset();
@@ -380,14 +383,25 @@ bool FileAppender::StillHeld(const THold& hold) const {
 }
 
 // Whether the lock, busy now, has been held by one and the same holder for the stale time.
-bool FileAppender::IsStale(const QString& fileName, const TLockFile& lock) {
-    const TWatch seen{lock.Identity(), ReadRecord(lock), SteadyClock::now()};
-    const auto it = watches_.constFind(fileName);
-    if (it == watches_.constEnd() || it->identity != seen.identity || it->record != seen.record) {
-        watches_.insert(fileName, seen);
-        return false;
+// Until then, a takeover of it by another writer is watched as well: from the first look at
+// the holder, and on at every look for as long as it is found held, so that when its taker is
+// gone too, it goes stale with the lock (see Retire). Another writer's look at the same byte
+// holds it for a moment too, but never at every look.
+bool FileAppender::IsStale(const QString& fileName, TLockFile& lock) {
+    const TWatch seen{lock.Identity(), ReadRecord(lock), SteadyClock::now(), 0, std::nullopt};
+    auto it = watches_.find(fileName);
+    const bool firstLook =
+        it == watches_.end() || it->identity != seen.identity || it->record != seen.record;
+    if (firstLook) it = watches_.insert(fileName, seen);
+    if (seen.since - it->since >= timings_.staleAfter) return true;
+    if (firstLook || it->turnHeldSince) {
+        if (lock.TryLockTakeover(it->turn) != TLockTry::Busy)
+            it->turnHeldSince.reset();
+        else if (!it->turnHeldSince)
+            it->turnHeldSince = seen.since;
+        lock.ReleaseTakeover();
     }
-    return seen.since - it->since >= timings_.staleAfter;
+    return false;
 }
 
 // A lock left held by a writer that is gone: its file is renamed away, so that the next writer
@@ -396,21 +410,34 @@ bool FileAppender::IsStale(const QString& fileName, const TLockFile& lock) {
 // together take it over one at a time, each holding the stale file's takeover byte: the next
 // one looks at the name only once the first has renamed the file, and renames nothing then. A
 // new lock file that was renamed all the same is given its name back at once.
-void FileAppender::Retire(TLockFile& held, const std::filesystem::path& lockPath,
-                          const TWatch& seen) {
-    if (held.TryLockTakeover() != TLockTry::Taken) return;
-    if (IdentityOfPath(lockPath) != seen.identity) return;
+// A taker can be gone too, holding the takeover byte (a computer switched off or hung just
+// then): a byte found held at every look for as long as a stale lock is held, on the same stale
+// file, is its, and the byte of the next turn is taken in its place.
+FileAppender::TTakeover FileAppender::Retire(TLockFile& held, const std::filesystem::path& lockPath,
+                                             TWatch& seen) {
+    for (;;) {
+        const TLockTry tried = held.TryLockTakeover(seen.turn);
+        if (tried == TLockTry::Taken) break;
+        if (tried != TLockTry::Busy) return TTakeover::Tried;
+        const SteadyClock::time_point now = SteadyClock::now();
+        if (!seen.turnHeldSince) seen.turnHeldSince = now;
+        if (now - *seen.turnHeldSince < timings_.staleAfter) return TTakeover::Waiting;
+        ++seen.turn;
+        seen.turnHeldSince.reset();
+    }
+    if (IdentityOfPath(lockPath) != seen.identity) return TTakeover::Tried;
     std::filesystem::path retired = lockPath;
     retired +=
         (u'.' + HexToken(QRandomGenerator::system()->generate64()) + kRetiredSuffix).toStdString();
-    if (!RenameFile(lockPath, retired)) return;
+    if (!RenameFile(lockPath, retired)) return TTakeover::Tried;
     TLockFile moved;
     const bool read = moved.Open(retired, false, plainOnly_);
     const bool stale =
         read && moved.Identity() == seen.identity && ReadRecord(moved) == seen.record;
     moved.Close();
-    if (stale) return;
+    if (stale) return TTakeover::Tried;
     if (LinkFile(retired, lockPath)) RemoveFile(retired);
+    return TTakeover::Tried;
 }
 
 // Finishes the blocks of the holders whose lock files were taken over, and removes those files.

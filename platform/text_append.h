@@ -141,11 +141,20 @@ class FileAppender final : public TextAppender {
     };
     // The lock of one file, as long as it is held.
     struct THold;
-    // What a writer has seen of a lock it waits for: the same holder for how long.
+    // What a writer has seen of a lock it waits for: the same holder for how long; and of the
+    // takeover of that lock by others, the turn it tries (see Retire) and since when it has found
+    // that turn held, if it has.
     struct TWatch {
         TFileIdentity identity;
         std::string record;
         std::chrono::steady_clock::time_point since;
+        unsigned turn = 0;
+        std::optional<std::chrono::steady_clock::time_point> turnHeldSince;
+    };
+    // What came of a writer's try to take over a lock file it judged stale.
+    enum class TTakeover {
+        Tried,    // renamed away, found to be no longer under its name, or not to be renamed
+        Waiting,  // another writer is taking it over, and has not been at it for the stale time
     };
 
     std::unique_ptr<THold> Acquire(const QString& fileName,
@@ -153,8 +162,8 @@ class FileAppender final : public TextAppender {
     std::unique_ptr<THold> AcquireOnFileItself(const QString& fileName,
                                                std::chrono::steady_clock::time_point deadline);
     bool StillHeld(const THold& hold) const;
-    bool IsStale(const QString& fileName, const TLockFile& lock);
-    void Retire(TLockFile& held, const std::filesystem::path& lockPath, const TWatch& seen);
+    bool IsStale(const QString& fileName, TLockFile& lock);
+    TTakeover Retire(TLockFile& held, const std::filesystem::path& lockPath, TWatch& seen);
     void FinishRetired(const QString& fileName, const THold& hold);
     void RecoverUnder(THold& hold, const QString& fileName);
     std::optional<TAppendResult> WriteBlock(THold& hold, const QString& fileName, TBlock& waiting);

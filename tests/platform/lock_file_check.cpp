@@ -41,6 +41,21 @@ int main(int argc, char** argv) {
     CHECK(first.TryLock() == TLockTry::Taken);
     CHECK(second.TryLock() == TLockTry::Busy);
 
+    // The takeover bytes lie apart from the lock's and from each other: a writer takes one turn's
+    // while another holds the lock, a third finds that turn's held and takes the next one's, and
+    // each writer holds one turn's at a time.
+    TLockFile taker;
+    CHECK(taker.Open(path));
+    CHECK(second.TryLockTakeover() == TLockTry::Taken);
+    CHECK(taker.TryLockTakeover(0) == TLockTry::Busy);
+    CHECK(taker.TryLockTakeover(1) == TLockTry::Taken);
+    second.ReleaseTakeover();
+    CHECK(taker.TryLockTakeover(0) == TLockTry::Taken);
+    CHECK(second.TryLockTakeover(1) == TLockTry::Taken);
+    taker.Close();
+    CHECK(second.TryLockTakeover(0) == TLockTry::Taken);
+    second.ReleaseTakeover();
+
     // The holder's record and journal can be read by a writer that waits for the lock.
     const std::string record = "volmera-lock pc 1 token-1\nappend 10 4\nabcd";
     CHECK(first.WriteAt(0, record, true));

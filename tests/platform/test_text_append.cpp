@@ -1,15 +1,20 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/lock_file.h"
 #include "platform/text_append.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #endif
@@ -54,6 +59,46 @@ bool HoldsNoJournal(const QByteArray& lockFile) {
            lockFile.endsWith('\n');
 }
 
+#ifdef Q_OS_UNIX
+// A writer of another process that took the lock file's takeover byte and was then stopped
+// (SIGSTOP), as a computer that hangs in the middle of a takeover: it holds the byte for good.
+// Killed at the end.
+class TFrozenTaker {
+  public:
+    explicit TFrozenTaker(const std::filesystem::path& lockPath) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            TLockFile lock;
+            const char took =
+                lock.Open(lockPath) && lock.TryLockTakeover() == TLockTry::Taken ? '1' : '0';
+            if (::write(ready[1], &took, 1) == 1 && took == '1') ::raise(SIGSTOP);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char took = '0';
+        int status = 0;
+        frozen_ = pid_ > 0 && ::read(ready[0], &took, 1) == 1 && took == '1' &&
+                  ::waitpid(pid_, &status, WUNTRACED) == pid_ && WIFSTOPPED(status);
+        ::close(ready[0]);
+    }
+    ~TFrozenTaker() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    TFrozenTaker(const TFrozenTaker&) = delete;
+    TFrozenTaker& operator=(const TFrozenTaker&) = delete;
+    bool Frozen() const { return frozen_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool frozen_ = false;
+};
+#endif
+
 }  // namespace
 
 class TestTextAppend : public QObject {
@@ -73,6 +118,8 @@ class TestTextAppend : public QObject {
     void appendFinishesTheCutBlockFirst();
     void blocksWaitWhileAnotherWriterHoldsTheFile();
     void aLockLeftByAWriterThatIsGoneIsTakenOver();
+    void aTakeoverWhoseTakerIsGoneIsTakenOver_data();
+    void aTakeoverWhoseTakerIsGoneIsTakenOver();
     void aLockFileThatCannotBeMadeLocksTheFileItself_data();
     void aLockFileThatCannotBeMadeLocksTheFileItself();
     void everyBlockIsToldWrittenOrFailed_data();
@@ -304,6 +351,61 @@ void TestTextAppend::aLockLeftByAWriterThatIsGoneIsTakenOver() {
     // Windows keeps a removed file's name until its last handle is closed, that is until the
     // writer is gone for good.
     gone.Close();
+#endif
+    QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
+    QVERIFY(HoldsNoJournal(ReadAll(LockPath())));
+}
+
+// A writer that judged the lock stale took the stale file's takeover byte and was never heard of
+// again before it renamed the file (its computer switched off or hung just then): the byte goes
+// stale as the lock does, and the next writer takes the lock over in its place, within the
+// stale time once for each such taker. A taker already at it when the writer first looks is
+// timed from that look.
+void TestTextAppend::aTakeoverWhoseTakerIsGoneIsTakenOver_data() {
+    QTest::addColumn<int>("takers");   // one after the other, each on the next turn
+    QTest::addColumn<bool>("frozen");  // the first a process stopped by SIGSTOP
+    QTest::newRow("a taker gone") << 1 << false;
+    QTest::newRow("a taker frozen") << 1 << true;
+    QTest::newRow("two takers gone, one after the other") << 2 << false;
+}
+
+void TestTextAppend::aTakeoverWhoseTakerIsGoneIsTakenOver() {
+    QFETCH(int, takers);
+    QFETCH(bool, frozen);
+    QVERIFY(WriteFile(LogPath(), kOld + kBlock.left(10)));
+    const std::filesystem::path lockPath = QFileInfo(LockPath()).filesystemFilePath();
+    TLockFile gone;
+    QVERIFY(gone.Open(lockPath));
+    QCOMPARE(gone.TryLock(), TLockTry::Taken);
+    QVERIFY(gone.WriteAt(0, (kRecord + Journal(kOld.size(), kBlock)).toStdString(), true));
+#ifdef Q_OS_UNIX
+    std::unique_ptr<TFrozenTaker> frozenTaker;
+    if (frozen) {
+        frozenTaker = std::make_unique<TFrozenTaker>(lockPath);
+        QVERIFY(frozenTaker->Frozen());
+    }
+#else
+    if (frozen) QSKIP("stops a process with SIGSTOP");
+#endif
+    std::vector<TLockFile> goneTakers(static_cast<std::size_t>(takers));
+    for (int turn = frozen ? 1 : 0; turn < takers; ++turn) {
+        QVERIFY(goneTakers[std::size_t(turn)].Open(lockPath));
+        QCOMPARE(goneTakers[std::size_t(turn)].TryLockTakeover(unsigned(turn)), TLockTry::Taken);
+    }
+
+    const auto stale = 1000ms;
+    FileAppender appender(dir_->path(),
+                          {.waitInAppend = 5ms, .retryEvery = 5ms, .staleAfter = stale});
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(appender.AppendLines(kLog, {"next"}), TAppendResult::Deferred);
+    QVERIFY(appender.FinishPending());
+    QVERIFY2(clock.elapsed() < takers * stale.count() + 500,
+             qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(ReadAll(LogPath()), kOld + kBlock + "next\r\n");
+#ifdef Q_OS_WIN
+    gone.Close();
+    goneTakers.clear();
 #endif
     QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
     QVERIFY(HoldsNoJournal(ReadAll(LockPath())));
