@@ -97,9 +97,11 @@ bool TLockFile::Open(const std::filesystem::path& path, bool create, bool /*plai
         const DWORD fault = ::GetLastError();
         openFailedForNow_ = fault == ERROR_SHARING_VIOLATION || fault == ERROR_DELETE_PENDING ||
                             fault == ERROR_LOCK_VIOLATION;
+        openFoundOtherNames_ = false;
         return false;
     }
     openFailedForNow_ = false;
+    openFoundOtherNames_ = false;
     handle_ = h;
     return true;
 }
@@ -204,6 +206,13 @@ TFileIdentity TLockFile::Identity() const {
     return handle_ != nullptr ? IdentityOfHandle(static_cast<HANDLE>(handle_)) : TFileIdentity{};
 }
 
+std::uint64_t TLockFile::Names() const {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (handle_ == nullptr || !::GetFileInformationByHandle(static_cast<HANDLE>(handle_), &info))
+        return 0;
+    return info.nNumberOfLinks;
+}
+
 TFileIdentity IdentityOfPath(const std::filesystem::path& path) {
     // No access asked for: the handle only reads the file's attributes and disturbs no lock.
     HANDLE h =
@@ -286,10 +295,12 @@ bool TLockFile::Open(const std::filesystem::path& path, bool create, bool plainO
     if (fd < 0) {
         const int fault = errno;
         openFailedForNow_ = FailsForNow(path, fault, plainOnly);
+        openFoundOtherNames_ = plainOnly && fault == EMLINK;
         errno = fault;
         return false;
     }
     openFailedForNow_ = false;
+    openFoundOtherNames_ = false;
     fd_ = fd;
     return true;
 }
@@ -392,6 +403,12 @@ TFileIdentity TLockFile::Identity() const {
     struct stat info {};
     if (fd_ < 0 || ::fstat(fd_, &info) != 0) return {};
     return {std::uint64_t(info.st_dev), std::uint64_t(info.st_ino), true};
+}
+
+std::uint64_t TLockFile::Names() const {
+    struct stat info {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) return 0;
+    return std::uint64_t(info.st_nlink);
 }
 
 #ifdef __linux__

@@ -43,6 +43,9 @@ class TLockFile {
     // given back by another writer just then. Any other failure (no rights, a read-only folder,
     // something other than a plain file) lasts.
     bool OpenFailedForNow() const { return openFailedForNow_; }
+    // Whether the last Open failed, for a plain file only, because the file has another name
+    // beside this one.
+    bool OpenFoundOtherNames() const { return openFoundOtherNames_; }
     void Close();
 
     TLockTry TryLock();
@@ -65,6 +68,8 @@ class TLockFile {
     bool Sync();
 
     TFileIdentity Identity() const;
+    // How many names the file has in its file system; 0 when that cannot be told.
+    std::uint64_t Names() const;
 
   private:
     TLockTry TryLockAt(std::uint64_t offset);
@@ -80,6 +85,7 @@ class TLockFile {
     // The takeover byte held, 0 for none.
     std::uint64_t takeover_ = 0;
     bool openFailedForNow_ = false;
+    bool openFoundOtherNames_ = false;
 };
 
 // The identity of whatever the name stands for now on the file server too; not valid when nothing

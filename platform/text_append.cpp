@@ -323,6 +323,9 @@ std::unique_ptr<FileAppender::THold> FileAppender::Acquire(const QString& fileNa
             // locked the file itself beside others that hold the lock file would write among
             // them.
             if (!hold->lock.OpenFailedForNow()) return AcquireOnFileItself(fileName, deadline);
+            // One that kept the second name a taker gave it opens once that name is gone.
+            if (hold->lock.OpenFoundOtherNames())
+                DropSecondNames(fileName, IdentityOfPath(lockPath));
             if (SteadyClock::now() >= deadline) return nullptr;
             Pause(pause, deadline);
             continue;
@@ -339,6 +342,8 @@ std::unique_ptr<FileAppender::THold> FileAppender::Acquire(const QString& fileNa
                 ++renamed;
                 continue;
             }
+            if (hold->locked && hold->checkName && hold->lock.Names() > 1)
+                DropSecondNames(fileName, hold->identity);
             watches_.remove(fileName);
             hold->journalHere = true;
             RecoverUnder(*hold, fileName);
@@ -440,16 +445,39 @@ FileAppender::TTakeover FileAppender::Retire(TLockFile& held, const std::filesys
     return TTakeover::Tried;
 }
 
-// Finishes the blocks of the holders whose lock files were taken over, and removes those files.
-void FileAppender::FinishRetired(const QString& fileName, const THold& hold) {
+// The names of the file's lock files that were taken over (".NAME.lock.TOKEN.retired").
+QStringList FileAppender::RetiredNames(const QString& fileName) const {
     const QString prefix = LockName(fileName) + u'.';
+    QStringList retired;
     const QStringList names =
         QDir(directory_).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString& name : names) {
         if (!name.startsWith(prefix) || !name.endsWith(kRetiredSuffix)) continue;
         const QStringView token = QStringView(name).sliced(
             prefix.size(), name.size() - prefix.size() - kRetiredSuffix.size());
-        if (!IsHexToken(token)) continue;
+        if (IsHexToken(token)) retired.append(name);
+    }
+    return retired;
+}
+
+// A taker that gave a lock file its name back (see Retire) and was gone before it removed the
+// name it had renamed the file to left the one lock file under two names. The lock file's own
+// name is the live one: the file was given it back as no stale one, and a writer may hold it,
+// whose append goes on only while its file bears that name. So the other name goes, as long as
+// the lock file's name still stands for the same file.
+void FileAppender::DropSecondNames(const QString& fileName, const TFileIdentity& lockFile) {
+    if (!lockFile.valid) return;
+    const std::filesystem::path lockPath = FsPathOf(LockName(fileName));
+    for (const QString& name : RetiredNames(fileName)) {
+        const std::filesystem::path path = FsPathOf(name);
+        if (IdentityOfPath(path) == lockFile && IdentityOfPath(lockPath) == lockFile)
+            RemoveFile(path);
+    }
+}
+
+// Finishes the blocks of the holders whose lock files were taken over, and removes those files.
+void FileAppender::FinishRetired(const QString& fileName, const THold& hold) {
+    for (const QString& name : RetiredNames(fileName)) {
         const std::filesystem::path path = FsPathOf(name);
         if (IdentityOfPath(path) == hold.identity) continue;
         TLockFile retired;

@@ -122,7 +122,8 @@ class FileAppender final : public TextAppender {
     bool WritePending(std::chrono::milliseconds wait);
     bool HasPending() const { return !pending_.empty(); }
 
-    // Finishes every block that a killed writer left cut in the directory (at start-up). A file
+    // Finishes every block that a killed writer left cut in the directory (at start-up), and
+    // gives a lock file that a killed taker left with two names its one name again. A file
     // another writer holds now is left to it. Given `only`, the files of those names alone.
     void FinishUnfinished(const QStringList& only = {});
 
@@ -164,6 +165,8 @@ class FileAppender final : public TextAppender {
     bool StillHeld(const THold& hold) const;
     bool IsStale(const QString& fileName, TLockFile& lock);
     TTakeover Retire(TLockFile& held, const std::filesystem::path& lockPath, TWatch& seen);
+    QStringList RetiredNames(const QString& fileName) const;
+    void DropSecondNames(const QString& fileName, const TFileIdentity& lockFile);
     void FinishRetired(const QString& fileName, const THold& hold);
     void RecoverUnder(THold& hold, const QString& fileName);
     std::optional<TAppendResult> WriteBlock(THold& hold, const QString& fileName, TBlock& waiting);

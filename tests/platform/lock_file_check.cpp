@@ -88,12 +88,14 @@ int main(int argc, char** argv) {
     CHECK(fresh.TryLock() == TLockTry::Taken);
     CHECK(first.IsOpen());
 
-    // A name given back only where none stands.
+    // A name given back only where none stands; a second name is counted.
     CHECK(!LinkFile(retired, path));
     const std::filesystem::path again = folder / ".again";
     std::filesystem::remove(again);
+    CHECK(first.Names() == 1);
     CHECK(LinkFile(retired, again));
     CHECK(IdentityOfPath(again) == first.Identity());
+    CHECK(first.Names() == 2);
     CHECK(RemoveFile(again));
 
     // Released, the lock goes to the next writer; closed, it goes too.
@@ -106,6 +108,11 @@ int main(int argc, char** argv) {
     third.Close();
     first.Close();
     fresh.Close();
+    // The second name is gone, on Windows once no writer has the file open any more.
+    TLockFile last;
+    CHECK(last.Open(retired, false));
+    CHECK(last.Names() == 1);
+    last.Close();
     CHECK(RemoveFile(retired));
     CHECK(RemoveFile(path));
     CHECK(!RemoveFile(path));

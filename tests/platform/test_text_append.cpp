@@ -120,6 +120,8 @@ class TestTextAppend : public QObject {
     void aLockLeftByAWriterThatIsGoneIsTakenOver();
     void aTakeoverWhoseTakerIsGoneIsTakenOver_data();
     void aTakeoverWhoseTakerIsGoneIsTakenOver();
+    void aLockFileLeftWithTwoNamesIsMended_data();
+    void aLockFileLeftWithTwoNamesIsMended();
     void aLockFileThatCannotBeMadeLocksTheFileItself_data();
     void aLockFileThatCannotBeMadeLocksTheFileItself();
     void everyBlockIsToldWrittenOrFailed_data();
@@ -407,6 +409,66 @@ void TestTextAppend::aTakeoverWhoseTakerIsGoneIsTakenOver() {
     gone.Close();
     goneTakers.clear();
 #endif
+    QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
+    QVERIFY(HoldsNoJournal(ReadAll(LockPath())));
+}
+
+// A taker that renamed away a lock file that was no stale one gives it its name back, then
+// removes the name it had given it; killed between the two, it leaves the lock file under both
+// names. The next writer and a start-up recovery take the second name away and go on, also with
+// files that must be of one name; while a writer holds the lock file, its file keeps its name
+// and its lock, and its cut block is finished once it is gone.
+void TestTextAppend::aLockFileLeftWithTwoNamesIsMended_data() {
+    QTest::addColumn<bool>("recover");  // a start-up recovery, or the next append
+    QTest::addColumn<bool>("plainOnly");
+    QTest::addColumn<bool>("held");  // by a writer, until it is gone
+    for (const bool recover : {false, true}) {
+        for (const bool plainOnly : {false, true}) {
+            for (const bool held : {false, true}) {
+                QTest::addRow("%s%s%s", recover ? "start-up recovery" : "next append",
+                              plainOnly ? ", plain files only" : "",
+                              held ? ", held by its writer" : "")
+                    << recover << plainOnly << held;
+            }
+        }
+    }
+}
+
+void TestTextAppend::aLockFileLeftWithTwoNamesIsMended() {
+    QFETCH(bool, recover);
+    QFETCH(bool, plainOnly);
+    QFETCH(bool, held);
+    QVERIFY(WriteFile(LogPath(), kOld + kBlock.left(10)));
+    QVERIFY(WriteFile(LockPath(), kRecord + Journal(kOld.size(), kBlock)));
+    const std::filesystem::path lockPath = QFileInfo(LockPath()).filesystemFilePath();
+    TLockFile holder;
+    if (held) {
+        QVERIFY(holder.Open(lockPath));
+        QCOMPARE(holder.TryLock(), TLockTry::Taken);
+    }
+    const QString secondName = FileAppender::LockName(kLog) + ".00000000000000aa.retired";
+    QVERIFY(LinkFile(lockPath, QFileInfo(dir_->filePath(secondName)).filesystemFilePath()));
+    const TFileIdentity lockFile = IdentityOfPath(lockPath);
+
+    FileAppender appender(dir_->path(), {.waitInAppend = 5ms, .retryEvery = 5ms}, plainOnly);
+    if (held) {
+        if (recover)
+            appender.FinishUnfinished();
+        else
+            QCOMPARE(appender.AppendLines(kLog, {"next"}), TAppendResult::Deferred);
+        QCOMPARE(IdentityOfPath(lockPath), lockFile);
+        QCOMPARE(ReadAll(LogPath()), kOld + kBlock.left(10));
+        holder.Close();
+    }
+    if (recover)
+        appender.FinishUnfinished();
+    else if (held)
+        QVERIFY(appender.FinishPending());
+    else
+        QCOMPARE(appender.AppendLines(kLog, {"next"}), TAppendResult::Written);
+    const QByteArray next = recover ? QByteArray() : QByteArray("next\r\n");
+    QCOMPARE(ReadAll(LogPath()), kOld + kBlock + next);
+    QCOMPARE(IdentityOfPath(lockPath), lockFile);
     QCOMPARE(Entries(), (QStringList{FileAppender::LockName(kLog), kLog}));
     QVERIFY(HoldsNoJournal(ReadAll(LockPath())));
 }

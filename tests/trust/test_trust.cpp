@@ -3,7 +3,11 @@
 // way; the teacher (the package's group) can change everything; the helper appends nothing but
 // a block of the program's own shape to "Protokol" or the results log, and follows no link.
 
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QSysInfo>
@@ -314,6 +318,103 @@ class TestTrust : public QObject {
         QVERIFY(helper.waitForFinished(20'000));
         QCOMPARE(helper.exitCode(), 0);
         QCOMPARE(ReadAll(QDir(folder).filePath(u"Protokol"_s)), before + kBlock);
+    }
+
+    // A computer that hangs or dies in the middle of taking over a lock left by one switched off
+    // holds no run up for longer than the stale time (the service's, 15 s) and a few seconds:
+    // the service's account frozen right after it took the stale lock file's takeover byte, or
+    // the lock file left under a second name by a taker killed between giving it its name back
+    // and taking the other away. The run goes in, and the block the computer switched off left
+    // cut is finished, each once.
+    void a_takeover_left_half_done_holds_nothing_up_data() {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("a taker frozen with the takeover byte") << u"frozen taker"_s;
+        QTest::newRow("a lock file under two names") << u"two names"_s;
+    }
+
+    void a_takeover_left_half_done_holds_nothing_up() {
+        QFETCH(QString, left);
+        const QString folder = FilledFolder(u"folder-"_s + QString::number(++folders_));
+        QVERIFY(!folder.isEmpty());
+        const QString protocolPath = QDir(folder).filePath(u"Protokol"_s);
+        const QString lockPath = QDir(folder).filePath(u".Protokol.lock"_s);
+        const QByteArray before = ReadAll(protocolPath);
+        const QStringList names = Names(folder);
+        // Processes of the package's account, each stopped once it has done what a computer did
+        // before it hung; ended with the test.
+        struct TStopped {
+            QList<pid_t> pids;
+            ~TStopped() {
+                for (const pid_t pid : pids) {
+                    ::kill(pid, SIGKILL);
+                    ::waitpid(pid, nullptr, 0);
+                }
+            }
+        } stopped;
+        const auto stopAfter = [&stopped](const auto& act) {
+            int ready[2];
+            if (::pipe(ready) != 0) return false;
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::close(ready[0]);
+                const char done = ::setgroups(0, nullptr) == 0 &&
+                                          ::setresgid(kPackage, kPackage, kPackage) == 0 &&
+                                          ::setresuid(kPackage, kPackage, kPackage) == 0 && act()
+                                      ? '1'
+                                      : '0';
+                if (::write(ready[1], &done, 1) == 1 && done == '1') ::raise(SIGSTOP);
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            if (pid > 0) stopped.pids << pid;
+            char done = '0';
+            int status = 0;
+            const bool frozen = pid > 0 && ::read(ready[0], &done, 1) == 1 && done == '1' &&
+                                ::waitpid(pid, &status, WUNTRACED) == pid && WIFSTOPPED(status);
+            ::close(ready[0]);
+            return frozen;
+        };
+        QByteArray cut;
+        if (left == u"frozen taker") {
+            // Switched off in the middle of an append: the lock held, the block's journal in the
+            // lock file, half the block in Protokol.
+            cut = QByteArray(kBlock).replace("Bal 1", "Bal 3");
+            const std::string journal = "volmera-lock hung-pc 4242 00000000000000ff-1\nappend " +
+                                        std::to_string(before.size()) + ' ' +
+                                        std::to_string(cut.size()) + '\n' + cut.toStdString();
+            const QByteArray half = cut.left(cut.size() / 2);
+            const QByteArray protocol8 = Path8(protocolPath);
+            const std::filesystem::path lockFile = QFileInfo(lockPath).filesystemFilePath();
+            QVERIFY(stopAfter([&] {
+                auto* lock = new TLockFile;  // held until the process ends
+                const int file = ::open(protocol8.constData(), O_WRONLY | O_APPEND);
+                return lock->Open(lockFile, false, true) && lock->TryLock() == TLockTry::Taken &&
+                       lock->WriteAt(0, journal, true) && lock->Sync() && file >= 0 &&
+                       ::write(file, half.constData(), size_t(half.size())) == half.size() &&
+                       ::fsync(file) == 0;
+            }));
+            // Another computer judged the lock stale and took its takeover byte, and hung.
+            QVERIFY(stopAfter([&] {
+                auto* lock = new TLockFile;
+                return lock->Open(lockFile, false, true) &&
+                       lock->TryLockTakeover() == TLockTry::Taken;
+            }));
+        } else {
+            const TRun linked =
+                ShellAs({kPackage, kPackage, 0}, folder,
+                        u"ln .Protokol.lock .Protokol.lock.00000000000000aa.retired"_s);
+            QVERIFY2(linked.code == 0, linked.output.constData());
+        }
+
+        QElapsedTimer clock;
+        clock.start();
+        const TRun honest = RunAs(Pupil(kNobody), folder, place_->Helper(),
+                                  {u"append"_s, u"protokol"_s, u"40000"_s}, kBlock);
+        QVERIFY2(honest.code == 0, qPrintable(QString::number(honest.code) + u" after "_s +
+                                              QString::number(clock.elapsed()) + u" ms"_s));
+        QVERIFY2(clock.elapsed() < 20'000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(ReadAll(protocolPath), before + cut + kBlock);
+        QCOMPARE(Names(folder), names);
     }
 
     // Two pupils' whole runs through the real screens, their log lines and Protokol blocks then
