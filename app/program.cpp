@@ -9,6 +9,7 @@
 
 #include "app/program_end.h"
 #include "app/screen_flow.h"
+#include "platform/append_service.h"
 #include "platform/helper_append.h"
 #include "screens/fonts.h"
 #include "tasks/generators.h"
@@ -51,10 +52,15 @@ int RunProgram(int argc, char* argv[], const std::function<void(TScreenFlow&)>& 
     ClockRandomSource random;
     SystemClock clock;
     SystemHostInfo host;
-    // Installed, the results go in through the results helper, so that a pupil's account, which
-    // may not write the working folder, can still add its run; elsewhere (a folder of one's own,
-    // the tests, Windows) the program appends itself.
-    const QString helper = HelperAppender::InstalledHelper(QCoreApplication::applicationDirPath());
+    // In a folder the results service serves, the results go in through it (by its messenger,
+    // the results helper), so that a pupil's account, which may not write the folder, can still
+    // add its run; elsewhere (a folder of one's own, the tests) the program appends itself.
+    const QString messenger =
+        HelperAppender::InstalledHelper(QCoreApplication::applicationDirPath());
+    const QString helper =
+        !messenger.isEmpty() && IsServedFolder(workDir, ReadServedFolders(ServedFoldersFile()))
+            ? messenger
+            : QString();
     std::unique_ptr<TextAppender> appender;
     // A block that a killed program left half-written in the results log or "Protokol" is
     // finished before anything new is written after it.

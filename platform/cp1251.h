@@ -16,3 +16,7 @@ QByteArray EncodeCp1251(QStringView text);
 
 // Every byte has a character; the one unassigned byte 0x98 decodes to U+FFFD.
 QString DecodeCp1251(QByteArrayView bytes);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. It stops at the first
+// fault, so Windows-1251 text is told apart at its first Cyrillic letter.
+bool IsValidUtf8(QByteArrayView bytes);

@@ -59,38 +59,6 @@ QByteArray Utf16AsUtf8(QByteArrayView bytes, QStringDecoder::Encoding encoding) 
     return text.toUtf8();
 }
 
-// The length of the UTF-8 sequence that starts with `lead`, 0 for a byte that cannot start one.
-int SequenceLength(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF. It stops at the first
-// fault, so a Windows-1251 list is told apart at its first Cyrillic letter.
-bool IsValidUtf8(QByteArrayView bytes) {
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    const qsizetype size = bytes.size();
-    for (qsizetype i = 0; i < size;) {
-        if (p[i] < 0x80) {
-            ++i;
-            continue;
-        }
-        const int length = SequenceLength(p[i]);
-        if (length == 0 || i + length > size) return false;
-        // The second byte's range excludes the overlong forms, the surrogates and the overflow.
-        const unsigned char low = p[i] == 0xE0 ? 0xA0 : p[i] == 0xF0 ? 0x90 : 0x80;
-        const unsigned char high = p[i] == 0xED ? 0x9F : p[i] == 0xF4 ? 0x8F : 0xBF;
-        if (p[i + 1] < low || p[i + 1] > high) return false;
-        for (int k = 2; k < length; ++k) {
-            if ((p[i + k] & 0xC0) != 0x80) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 // The lines of the bytes by the line rules. Every byte the rules look at is ASCII, which both
 // decodings keep as it is, so the lines are found on the bytes and decoded one by one later.
 template <typename Span>

@@ -304,8 +304,8 @@ void TestManyWriters::every_written_block_is_there_once_and_whole() {
 }
 
 // The lab as installed: the working folder is the package's, and the writers are pupils' and a
-// teacher's accounts, each appending through the results helper (set-user-ID to the package's
-// account; the teacher's own rights are used, as the teacher may write the folder).
+// teacher's accounts, each appending through the results service (by the results helper, its
+// messenger), which runs under the package's account.
 void TestManyWriters::through_the_helper_as_many_accounts_data() {
     QTest::addColumn<int>("writers");
     QTest::addColumn<int>("rounds");  // blocks each writer appends at a signal, all at once
@@ -321,8 +321,10 @@ void TestManyWriters::through_the_helper_as_many_accounts() {
     QString why;
     const QString where = trust::PlaceFor({QDir::currentPath(), QDir::tempPath()}, why);
     if (where.isEmpty()) QSKIP(qPrintable(why));
-    const trust::TPlace place(where, QStringLiteral(VOLMERA_APPEND));
+    trust::TPlace place(where, QStringLiteral(VOLMERA_APPEND), QStringLiteral(VOLMERA_APPENDD));
     QVERIFY(place.Ok());
+    // The writers' helpers reach this service.
+    qputenv("VOLMERA_APPEND_SERVICE", place.Socket().toLocal8Bit());
     const QString writer = place.Path(u"bin/lab_writer"_s);
     QVERIFY(QFile::copy(QStringLiteral(LAB_WRITER), writer));
     const QString folder = place.NewFolder(u"lab"_s);

@@ -1,6 +1,7 @@
-// Appending through the results helper, as the installed program does: what is written, what
-// waits for another writer (and then goes in, in order), what fails and leaves the file as it was,
-// and what the title screen's question "can results be kept?" gets.
+// Appending through the results service, by its messenger the results helper, as the installed
+// program does: what is written, what waits for another writer (and then goes in, in order),
+// what fails and leaves the file as it was, and what the title screen's question "can results be
+// kept?" gets. Each test runs a service of its own that serves its folder.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,8 +9,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 
@@ -45,14 +48,38 @@ bool Write(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
-// A way of running the helper: as it is, or under a command that changes its lot.
-QString Wrapper(const QString& folder, const QString& name, const QString& prefix) {
-    const QString path = QDir(folder).filePath(name);
-    const QByteArray script =
-        "#!/bin/sh\nexec " + prefix.toUtf8() + " '" VOLMERA_APPEND "' \"$@\"\n";
-    if (!Write(path, script) || ::chmod(QFile::encodeName(path).constData(), 0755) != 0) return {};
-    return path;
-}
+// A results service serving `folder`, started under `wrapper` (a command that changes its lot,
+// as `prlimit --fsize=4`), and reached by the helpers this process starts.
+class TService {
+  public:
+    explicit TService(const QString& folder, const QString& wrapper = {}) {
+        if (!place_.isValid()) return;
+        const QString list = place_.filePath(u"folders"_s);
+        QDir().mkdir(place_.filePath(u"state"_s));
+        ::chmod(QFile::encodeName(place_.path()).constData(), 0777);
+        ::chmod(QFile::encodeName(place_.filePath(u"state"_s)).constData(), 0777);
+        if (!Write(list, folder.toUtf8() + '\n')) return;
+        QStringList call = wrapper.split(u' ', Qt::SkipEmptyParts);
+        call << QStringLiteral(VOLMERA_APPENDD) << u"listen"_s << Socket() << u"--folders"_s << list
+             << u"--state"_s << place_.filePath(u"state"_s);
+        process_.setProcessChannelMode(QProcess::ForwardedChannels);
+        process_.start(call.takeFirst(), call);
+        if (!process_.waitForStarted()) return;
+        for (int i = 0; i < 300 && !QFile::exists(Socket()); ++i) QThread::msleep(10);
+        qputenv("VOLMERA_APPEND_SERVICE", Socket().toLocal8Bit());
+    }
+    ~TService() {
+        qunsetenv("VOLMERA_APPEND_SERVICE");
+        process_.kill();
+        process_.waitForFinished();
+    }
+    bool Running() const { return QFile::exists(Socket()); }
+    QString Socket() const { return place_.filePath(u"sock"_s); }
+
+  private:
+    QTemporaryDir place_;
+    QProcess process_;
+};
 
 enum class TSetting {
     Free,           // nobody else writes
@@ -60,7 +87,7 @@ enum class TSetting {
     HeldForGood,    // a writer that is gone holds it and never lets go
     FileSizeLimit,  // the helper may not make the file any longer (a full disk)
     HeldThenFull,   // held a while, and when the blocks' turn comes the file may grow no more
-    Unwritable,     // the account may not write the folder, and there is no helper's right
+    Unwritable,     // the service's account may not write the folder
     Fifo,           // a FIFO stands in the file's place
     NoHelper,       // the helper cannot be run
 };
@@ -109,15 +136,16 @@ class TestHelperAppend : public QObject {
         const QByteArray before = "earlier\r\n";
 
         QString helper = QStringLiteral(VOLMERA_APPEND);
+        QString wrapper;
         if (setting == TSetting::FileSizeLimit || setting == TSetting::HeldThenFull)
-            helper = Wrapper(place.path(), u"limited"_s, u"prlimit --fsize=4"_s);
+            wrapper = u"prlimit --fsize=4"_s;
         if (setting == TSetting::Unwritable) {
             if (::geteuid() != 0) QSKIP("needs root to act as another account");
-            helper = Wrapper(place.path(), u"as-nobody"_s,
-                             u"setpriv --reuid=65534 --regid=65534 --clear-groups"_s);
+            wrapper = u"setpriv --reuid=65534 --regid=65534 --clear-groups"_s;
         }
         if (setting == TSetting::NoHelper) helper = place.filePath(u"gone"_s);
-        QVERIFY(!helper.isEmpty());
+        const TService service(folder, wrapper);
+        QVERIFY(service.Running());
         if (setting == TSetting::Fifo)
             QVERIFY(::mkfifo(QFile::encodeName(protocol).constData(), 0664) == 0);
         else if (setting != TSetting::Unwritable)
@@ -181,9 +209,13 @@ class TestHelperAppend : public QObject {
         const QStringList log{
             u"Щукин Илья (8Г) 2026-3-5 9:7; бал:2 з 66; час:41 з 600; "
             u"адзнака:1"_s};
+        const TService service(place.path());
+        QVERIFY(service.Running());
         // The helper names the log after this computer, as the program does.
         const QString logName = LogFileNameFor(QSysInfo::machineHostName());
-        HelperAppender files(place.path(), QStringLiteral(VOLMERA_APPEND), logName, {});
+        TAppendTimings timings;
+        timings.waitInAppend = 2000ms;
+        HelperAppender files(place.path(), QStringLiteral(VOLMERA_APPEND), logName, timings);
         QCOMPARE(files.AppendLines(kProtocol, block), TAppendResult::Written);
         QCOMPARE(files.AppendLines(logName, log), TAppendResult::Written);
         QCOMPARE(Read(QDir(place.path()).filePath(kProtocol)), Bytes(block));
@@ -218,6 +250,7 @@ class TestHelperAppend : public QObject {
     // Only the two results files can be reached through the helper.
     void another_name_fails() {
         QTemporaryDir folder;
+        const TService service(folder.path());
         HelperAppender files(folder.path(), QStringLiteral(VOLMERA_APPEND), kLog);
         QCOMPARE(files.AppendLines(u"8А.kl"_s, Block(1)), TAppendResult::Failed);
         QVERIFY(!files.CanAppend(u"8А.kl"_s));
@@ -228,6 +261,7 @@ class TestHelperAppend : public QObject {
     // finished, so the next block does not glue on to it.
     void start_up_finishes_a_cut_block() {
         QTemporaryDir folder;
+        const TService service(folder.path());
         const QString protocol = folder.filePath(kProtocol);
         const QByteArray earlier = Bytes(Block(0));
         const QByteArray block = Bytes(Block(1));

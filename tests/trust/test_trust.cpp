@@ -1,7 +1,8 @@
 // Who may change the results, on a working folder set up as the installed package sets it up:
-// a pupil's account adds its run through the results helper and can change nothing by any other
-// way; the teacher (the package's group) can change everything; the helper appends nothing but
-// a block of the program's own shape to "Protokol" or the results log, and follows no link.
+// a pupil's account adds its run through the results service and can change nothing by any
+// other way; the teacher (the package's group) can change everything; the service appends
+// nothing but a block of the program's own shape to "Protokol" or the results log, only in the
+// folders the administrator named, follows no link, and no pupil's process can hold it up.
 
 #include <fcntl.h>
 #include <grp.h>
@@ -10,7 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QSysInfo>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 
@@ -94,7 +97,8 @@ class TestTrust : public QObject {
         QString why;
         const QString where = PlaceFor({QStringLiteral(TRUST_PLACE), QDir::tempPath()}, why);
         if (where.isEmpty()) QSKIP(qPrintable(why));
-        place_ = std::make_unique<TPlace>(where, QStringLiteral(VOLMERA_APPEND));
+        place_ = std::make_unique<TPlace>(where, QStringLiteral(VOLMERA_APPEND),
+                                          QStringLiteral(VOLMERA_APPENDD));
         QVERIFY(place_->Ok());
         lab_ = FilledFolder(u"lab"_s);
         QVERIFY(!lab_.isEmpty());
@@ -184,7 +188,7 @@ class TestTrust : public QObject {
         QTest::newRow("Protokol a symlink to the class list, placed by root")
             << u"symlink"_s << protocol << kBlock << 1;
         QTest::newRow("Protokol a symlink to a class list, in the pupil's own folder")
-            << u"pupil's folder"_s << protocol << kBlock << 1;
+            << u"pupil's folder"_s << protocol << kBlock << 2;
         QTest::newRow("Protokol a hard link of the class list")
             << u"hard link"_s << protocol << kBlock << 1;
         QTest::newRow("Protokol a FIFO") << u"fifo"_s << protocol << kBlock << 1;
@@ -211,8 +215,17 @@ class TestTrust : public QObject {
         QTest::newRow("a NUL") << u""_s << protocol << QByteArray(kBlock).replace('Z', '\0') << 2;
         QTest::newRow("no block") << u""_s << protocol << QByteArray() << 2;
         QByteArray huge = kBlock.left(44);
-        while (huge.size() <= (1 << 20)) huge += "Zadanne 1. Adkaz 5. Bal 1 z 3\r\n";
+        while (huge.size() <= (64 << 10)) huge += "Zadanne 1. Adkaz 5. Bal 1 z 3\r\n";
         QTest::newRow("a block longer than any run's") << u""_s << protocol << huge + " \r\n" << 2;
+        // Windows-1251 is all the program writes: a byte-order mark or UTF-8 would have a reader
+        // take the file's honest lines for another encoding.
+        QTest::newRow("a block opening with a UTF-16 byte-order mark")
+            << u""_s << protocol << "\xFF\xFE" + kBlock << 2;
+        QTest::newRow("a log line opening with a UTF-8 byte-order mark")
+            << u""_s << log << "\xEF\xBB\xBF" + LogLine(7) << 2;
+        QTest::newRow("a block in UTF-8")
+            << u""_s << protocol
+            << QByteArray(kBlock).replace("Zadanne", QString(u"Заданне"_s).toUtf8()) << 2;
     }
 
     void the_helper_refuses() {
@@ -254,70 +267,150 @@ class TestTrust : public QObject {
         }
     }
 
-    // Where the caller may write the folder anyway, the helper works with the caller's rights:
-    // what it makes belongs to the caller.
-    void the_helper_uses_no_rights_the_caller_has_data() {
-        QTest::addColumn<bool>("teacher");
-        QTest::addColumn<uid_t>("owner");
-        QTest::newRow("a pupil's own folder") << false << kNobody;
-        QTest::newRow("the teacher in the lab's folder") << true << kTeacher;
+    // The service writes only into the folders the administrator named, whatever rights it has
+    // elsewhere: not into a pupil's own folder, nor into a teacher's archive folder that the
+    // package's account may write (2775, its group's default), however the folder is named.
+    void only_the_administrators_folders_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<uid_t>("account");
+        QTest::newRow("a pupil's own folder") << u"home"_s << kNobody;
+        QTest::newRow("the teacher's archive folder, by a pupil") << u"archive"_s << kNobody;
+        QTest::newRow("the teacher's archive folder, by the teacher") << u"archive"_s << kTeacher;
+        QTest::newRow("the archive by a link to it") << u"link"_s << kNobody;
     }
 
-    void the_helper_uses_no_rights_the_caller_has() {
-        QFETCH(bool, teacher);
-        QFETCH(uid_t, owner);
-        const QString folder =
-            teacher ? place_->NewFolder(u"teacher-own"_s) : place_->Home(kNobody);
-        QVERIFY(!folder.isEmpty());
-        const TAccount account = teacher ? Teacher() : Pupil(kNobody);
-        const TRun run = RunAs(account, folder, place_->Helper(),
-                               {u"append"_s, u"protokol"_s, u"200"_s}, kBlock);
-        QVERIFY2(run.code == 0, run.output.constData());
-        struct stat info {};
-        const QString protocol = QDir(folder).filePath(u"Protokol"_s);
-        QVERIFY(::lstat(Path8(protocol).constData(), &info) == 0);
-        QCOMPARE(info.st_uid, owner);
-        QCOMPARE(ReadAll(protocol), kBlock);
-        QFile::remove(protocol);
-        QFile::remove(QDir(folder).filePath(u".Protokol.lock"_s));
+    void only_the_administrators_folders() {
+        QFETCH(QString, where);
+        QFETCH(uid_t, account);
+        const QString archive = QDir(place_->Path(u"archive"_s)).exists()
+                                    ? place_->Path(u"archive"_s)
+                                    : place_->NewFolder(u"archive"_s, false);
+        QVERIFY(!archive.isEmpty());
+        const QString protocol = QDir(archive).filePath(u"Protokol"_s);
+        if (!QFile::exists(protocol)) {
+            QVERIFY(WriteAll(protocol, kBlock) && Own(protocol, kPackage, kPackage, 0664));
+        }
+        QString folder = where == u"home" ? place_->Home(account) : archive;
+        if (where == u"link") {
+            folder = place_->Path(u"link-to-archive"_s);
+            if (!QFileInfo(folder).isSymLink()) QVERIFY(QFile::link(archive, folder));
+        }
+        const QByteArray before = Snapshot(protocol);
+        const QStringList names = Names(archive);
+        const QStringList homeNames = Names(place_->Home(account));
+        const TAccount caller = account == kTeacher ? Teacher() : Pupil(account);
+        for (const QString& kind : {u"protokol"_s, u"log"_s}) {
+            const TRun run = RunAs(caller, folder, place_->Helper(), {u"append"_s, kind, u"200"_s},
+                                   kind == u"log" ? LogLine(7) : kBlock);
+            QCOMPARE(run.code, 2);
+        }
+        QCOMPARE(Snapshot(protocol), before);
+        QCOMPARE(Names(archive), names);
+        QCOMPARE(Names(place_->Home(account)), homeNames);
+        QVERIFY(place_->ServiceLog().contains("is not one it serves"));
     }
 
-    // A pupil cannot stop the helper half-way and wake it once another writer has taken over.
-    void a_pupil_cannot_signal_the_helper_data() {
-        QTest::addColumn<QString>("signal");
-        for (const char* signal : {"STOP", "TSTP", "KILL"}) QTest::newRow(signal) << signal;
+    // A pupil may stop or freeze his own helper, the program's messenger, as it waits for a
+    // file another writer holds: it holds no lock, so the block the service already has goes
+    // in once the file frees, and an honest run after it goes in at once. (A frozen helper that
+    // held the file's lock used to keep every writer of the lab waiting.)
+    void a_pupil_who_stops_his_helper_holds_nothing_up_data() {
+        QTest::addColumn<QString>("how");
+        for (const char* how : {"STOP", "KILL", "freeze"}) QTest::newRow(how) << how;
     }
 
-    void a_pupil_cannot_signal_the_helper() {
-        QFETCH(QString, signal);
+    void a_pupil_who_stops_his_helper_holds_nothing_up() {
+        QFETCH(QString, how);
         const QString folder = FilledFolder(u"folder-"_s + QString::number(++folders_));
         QVERIFY(!folder.isEmpty());
-        const QByteArray before = ReadAll(QDir(folder).filePath(u"Protokol"_s));
-        // Another writer holds the file, so the pupil's helper waits.
+        const QString protocolPath = QDir(folder).filePath(u"Protokol"_s);
+        const QByteArray before = ReadAll(protocolPath);
+        // Another writer holds the file, so the pupil's block waits in the service.
         TLockFile other;
         QVERIFY(
             other.Open(QFileInfo(QDir(folder).filePath(u".Protokol.lock"_s)).filesystemFilePath()));
         QCOMPARE(other.TryLock(), TLockTry::Taken);
+        // The pupil's own group of processes, as his desktop session delegates one to him.
+        const QString group = u"/sys/fs/cgroup/unified/volmera-trust-pupil"_s;
+        const bool freeze = how == u"freeze";
+        if (freeze) {
+            if (!QDir(u"/sys/fs/cgroup/unified"_s).exists() && !QDir(group).exists())
+                QSKIP("no cgroup2 hierarchy to delegate to the pupil");
+            QDir().rmdir(group);
+            QVERIFY(QDir().mkdir(group));
+            for (const QString& file : {u""_s, u"/cgroup.procs"_s, u"/cgroup.freeze"_s})
+                QVERIFY(::chown(Path8(group + file).constData(), kNobody, kNobody) == 0);
+        }
+        // The helper starts in the pupil's own group, as his session's processes do.
         QProcess helper;
         helper.setWorkingDirectory(folder);
         helper.setProcessChannelMode(QProcess::ForwardedChannels);
-        helper.start(u"setpriv"_s, {u"--reuid=65534"_s, u"--regid=65534"_s, u"--clear-groups"_s,
-                                    place_->Helper(), u"append"_s, u"protokol"_s, u"20000"_s});
+        QProcessEnvironment environment;
+        environment.insert(u"VOLMERA_APPEND_SERVICE"_s, place_->Socket());
+        environment.insert(u"PATH"_s, u"/usr/sbin:/usr/bin:/sbin:/bin"_s);
+        helper.setProcessEnvironment(environment);
+        const QString join = freeze ? u"echo $$ > %1/cgroup.procs && "_s.arg(group) : QString();
+        helper.start(u"/bin/sh"_s,
+                     {u"-c"_s, join + u"exec setpriv --reuid=65534 --regid=65534 --clear-groups "
+                                      u"'%1' append protokol 20000"_s.arg(place_->Helper())});
         QVERIFY(helper.waitForStarted());
         helper.write(kBlock);
+        QVERIFY(helper.waitForBytesWritten(5000));
         helper.closeWriteChannel();
-        // Waiting, all its ids the package's account's.
-        const QString status = u"/proc/"_s + QString::number(helper.processId()) + u"/status"_s;
-        const QByteArray ids = QByteArray::number(kPackage) + '\t';
-        QTRY_VERIFY(ReadAll(status).contains("\nUid:\t" + ids + ids + ids + ids.chopped(1)));
+        // The service has the block and waits for the file.
+        QTest::qWait(1000);
 
+        const QString pid = QString::number(helper.processId());
         const TRun run =
-            ShellAs(Pupil(kNobody), folder, u"kill -%1 %2"_s.arg(signal).arg(helper.processId()));
-        QVERIFY2(run.code != 0, run.output.constData());
+            freeze ? ShellAs(Pupil(kNobody), folder, u"echo 1 > %1/cgroup.freeze"_s.arg(group))
+                   : ShellAs(Pupil(kNobody), folder, u"kill -%1 %2"_s.arg(how, pid));
+        QVERIFY2(run.code == 0, run.output.constData());
         other.Close();
-        QVERIFY(helper.waitForFinished(20'000));
-        QCOMPARE(helper.exitCode(), 0);
-        QCOMPARE(ReadAll(QDir(folder).filePath(u"Protokol"_s)), before + kBlock);
+        // The pupil's block lands though its helper is stopped, frozen or gone.
+        QTRY_COMPARE_WITH_TIMEOUT(ReadAll(protocolPath), before + kBlock, 10'000);
+        // Another pupil's run goes in at once.
+        QElapsedTimer clock;
+        clock.start();
+        const QByteArray next = QByteArray(kBlock).replace("Bal 1", "Bal 2");
+        const TRun honest = RunAs(Pupil(kDaemon), folder, place_->Helper(),
+                                  {u"append"_s, u"protokol"_s, u"1000"_s}, next);
+        QCOMPARE(honest.code, 0);
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(ReadAll(protocolPath), before + kBlock + next);
+        if (freeze) ShellAs(Pupil(kNobody), folder, u"echo 0 > %1/cgroup.freeze"_s.arg(group));
+        helper.kill();
+        helper.waitForFinished();
+        if (freeze) QDir().rmdir(group);
+    }
+
+    // A pupil who floods the service: past the runs an hour any lab reaches, every block of his
+    // account is refused and logged with the account's name; the honest runs already written and
+    // another pupil's next run are untouched.
+    void a_flood_is_refused() {
+        QString why;
+        const QString where = PlaceFor({QStringLiteral(TRUST_PLACE), QDir::tempPath()}, why);
+        TPlace limited(where, QStringLiteral(VOLMERA_APPEND), QStringLiteral(VOLMERA_APPENDD), 20);
+        QVERIFY(limited.Ok());
+        const QString folder = limited.NewFolder(u"lab"_s);
+        QVERIFY(!folder.isEmpty());
+        QByteArray written;
+        int refused = 0;
+        for (int n = 0; n < 40; ++n) {
+            const QByteArray block = QByteArray(kBlock).replace("1 z 3", QByteArray::number(n));
+            const TRun run = RunAs(Pupil(kNobody), folder, limited.Helper(),
+                                   {u"append"_s, u"protokol"_s, u"200"_s}, block);
+            if (run.code == 0)
+                written += block;
+            else if (run.code == 2)
+                ++refused;
+        }
+        QCOMPARE(refused, 20);
+        QCOMPARE(ReadAll(QDir(folder).filePath(u"Protokol"_s)), written);
+        QVERIFY(limited.ServiceLog().contains("within the last hour already (account nobody"));
+        const TRun other = RunAs(Pupil(kDaemon), folder, limited.Helper(),
+                                 {u"append"_s, u"protokol"_s, u"200"_s}, kBlock);
+        QCOMPARE(other.code, 0);
+        QCOMPARE(ReadAll(QDir(folder).filePath(u"Protokol"_s)), written + kBlock);
     }
 
     // A computer that hangs or dies in the middle of taking over a lock left by one switched off
@@ -449,62 +542,6 @@ class TestTrust : public QObject {
         }
         QCOMPARE(ReadAll(QDir(folder).filePath(LogName())), log);
         QCOMPARE(ReadAll(QDir(folder).filePath(u"Protokol"_s)), protocol);
-    }
-
-    // A pupil opens the results files and a class list of an old folder, one every account could
-    // write, for writing and keeps the descriptors across the package's set-up of the folder (as
-    // postinst runs it, the package's account standing as daemon): truncating and writing through
-    // them afterwards changes no byte the folder holds.
-    void a_pupils_files_held_open_across_the_upgrade_reach_nothing() {
-        const QString folder = place_->Path(u"old-"_s + QString::number(++folders_));
-        const QString sample = folder + u"-sample"_s;
-        QVERIFY(QDir().mkdir(folder) && Own(folder, 0, 0, 0777) && QDir().mkdir(sample));
-        // The old program wrote the pupil's runs itself; the teacher's list was every account's.
-        const QList<std::pair<QString, QByteArray>> files{
-            {u"Protokol"_s, kBlock},
-            {LogName(), LogLine(7)},
-            {kClassList, EncodeCp1251(u"Іваноў Ілья\r\nШыла Уладзіслаў\r\n"_s)}};
-        QStringList names;
-        for (const auto& [name, bytes] : files) {
-            const TAccount writer = name == kClassList ? Teacher() : Pupil(kNobody);
-            const TRun written = RunAs(writer, folder, u"/bin/sh"_s,
-                                       {u"-c"_s, u"umask 0; cat > \"$0\""_s, name}, bytes);
-            QVERIFY2(written.code == 0, written.output.constData());
-            names << name;
-        }
-        QProcess pupil;
-        pupil.setWorkingDirectory(folder);
-        pupil.setProcessChannelMode(QProcess::MergedChannels);
-        pupil.start(u"setpriv"_s, QStringList{u"--reuid=65534"_s, u"--regid=65534"_s,
-                                              u"--clear-groups"_s, u"perl"_s, u"-e"_s,
-                                              uR"(
-            my @held = map { open(my $file, "+<", $_) or die "$_: $!\n"; $file } @ARGV;
-            $| = 1;
-            print "open\n";
-            <STDIN>;
-            for my $file (@held) {
-                truncate($file, 0) or die "truncate: $!\n";
-                syswrite($file, "forged\r\n") == 8 or die "write: $!\n";
-            }
-            print "written\n";
-        )"_s} + names);
-        QVERIFY(pupil.waitForStarted());
-        QVERIFY(pupil.waitForReadyRead(10'000));
-        QCOMPARE(pupil.readAll(), QByteArray("open\n"));
-
-        QProcess upgrade;
-        upgrade.setProcessChannelMode(QProcess::MergedChannels);
-        upgrade.start(QStringLiteral(FOLDER_TOOL), {folder, sample, u"daemon"_s});
-        QVERIFY(upgrade.waitForFinished(60'000));
-        QVERIFY2(upgrade.exitStatus() == QProcess::NormalExit && upgrade.exitCode() == 0,
-                 upgrade.readAll().constData());
-
-        pupil.write("\n");
-        pupil.closeWriteChannel();
-        QVERIFY(pupil.waitForFinished(10'000));
-        QCOMPARE(pupil.readAll(), QByteArray("written\n"));
-        for (const auto& [name, bytes] : files)
-            QCOMPARE(ReadAll(QDir(folder).filePath(name)), bytes);
     }
 
     // What a pupil can put into a folder for the teacher's journal, done as a pupil does it, and
@@ -677,6 +714,62 @@ class TestTrust : public QObject {
         QCOMPARE(lines.takeLast(), QString());
         lines.removeFirst();  // the header
         QCOMPARE(lines, rows);
+    }
+
+    // A pupil opens the results files and a class list of an old folder, one every account could
+    // write, for writing and keeps the descriptors across the package's set-up of the folder (as
+    // postinst runs it, the package's account standing as daemon): truncating and writing through
+    // them afterwards changes no byte the folder holds.
+    void a_pupils_files_held_open_across_the_upgrade_reach_nothing() {
+        const QString folder = place_->Path(u"old-"_s + QString::number(++folders_));
+        const QString sample = folder + u"-sample"_s;
+        QVERIFY(QDir().mkdir(folder) && Own(folder, 0, 0, 0777) && QDir().mkdir(sample));
+        // The old program wrote the pupil's runs itself; the teacher's list was every account's.
+        const QList<std::pair<QString, QByteArray>> files{
+            {u"Protokol"_s, kBlock},
+            {LogName(), LogLine(7)},
+            {kClassList, EncodeCp1251(u"Іваноў Ілья\r\nШыла Уладзіслаў\r\n"_s)}};
+        QStringList names;
+        for (const auto& [name, bytes] : files) {
+            const TAccount writer = name == kClassList ? Teacher() : Pupil(kNobody);
+            const TRun written = RunAs(writer, folder, u"/bin/sh"_s,
+                                       {u"-c"_s, u"umask 0; cat > \"$0\""_s, name}, bytes);
+            QVERIFY2(written.code == 0, written.output.constData());
+            names << name;
+        }
+        QProcess pupil;
+        pupil.setWorkingDirectory(folder);
+        pupil.setProcessChannelMode(QProcess::MergedChannels);
+        pupil.start(u"setpriv"_s, QStringList{u"--reuid=65534"_s, u"--regid=65534"_s,
+                                              u"--clear-groups"_s, u"perl"_s, u"-e"_s,
+                                              uR"(
+            my @held = map { open(my $file, "+<", $_) or die "$_: $!\n"; $file } @ARGV;
+            $| = 1;
+            print "open\n";
+            <STDIN>;
+            for my $file (@held) {
+                truncate($file, 0) or die "truncate: $!\n";
+                syswrite($file, "forged\r\n") == 8 or die "write: $!\n";
+            }
+            print "written\n";
+        )"_s} + names);
+        QVERIFY(pupil.waitForStarted());
+        QVERIFY(pupil.waitForReadyRead(10'000));
+        QCOMPARE(pupil.readAll(), QByteArray("open\n"));
+
+        QProcess upgrade;
+        upgrade.setProcessChannelMode(QProcess::MergedChannels);
+        upgrade.start(QStringLiteral(FOLDER_TOOL), {folder, sample, u"daemon"_s});
+        QVERIFY(upgrade.waitForFinished(60'000));
+        QVERIFY2(upgrade.exitStatus() == QProcess::NormalExit && upgrade.exitCode() == 0,
+                 upgrade.readAll().constData());
+
+        pupil.write("\n");
+        pupil.closeWriteChannel();
+        QVERIFY(pupil.waitForFinished(10'000));
+        QCOMPARE(pupil.readAll(), QByteArray("written\n"));
+        for (const auto& [name, bytes] : files)
+            QCOMPARE(ReadAll(QDir(folder).filePath(name)), bytes);
     }
 };
 

@@ -1,0 +1,309 @@
+// volmera-appendd: the results service. The system starts it under the package's account,
+// outside every user's session, for each connection to its socket; it adds one pupil's run to
+// "Protokol" or the computer's results log in a working folder the administrator named, for an
+// account that may read that folder but not write it. No pupil can stop, signal or trace it, nor
+// give it an environment: it is not the pupil's process.
+//
+//   volmera-appendd serve [OPTIONS]          one request on the connection that is its standard
+//                                            input, as the system starts it for each connection
+//   volmera-appendd listen SOCKET [OPTIONS]  listens at SOCKET itself, one process a connection
+//                                            (a computer without the system's socket units)
+// OPTIONS: --folders FILE (the folders it writes into; /etc/volmera/append-folders),
+//          --state FOLDER (what it counts per account; /var/lib/volmera-append),
+//          --limit RUNS (per account and file within an hour; 20).
+//
+// A request (see platform/append_service.h) is read whole, within 10 seconds, before anything
+// else is done: a caller that stops half-way holds no lock. Then the folder must be one of the
+// administrator's, the block one of the program's, and the account under its hourly limit; a
+// refusal is logged on the standard error with the account's name, and never touches what is
+// written. The answer is one line with the code (see TServiceAnswer).
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "platform/append_service.h"
+#include "platform/host_name.h"
+#include "platform/text_append.h"
+
+namespace {
+
+constexpr int kReadMs = 10'000;
+constexpr qint64 kHourSeconds = 3600;
+
+struct TSettings {
+    QString folders = ServedFoldersFile();
+    QString state = QStringLiteral("/var/lib/volmera-append");
+    int limit = 20;
+};
+
+struct TCaller {
+    uid_t uid = uid_t(-1);
+    pid_t pid = 0;
+    QString account;
+};
+
+void Log(const TCaller& caller, const QString& what) {
+    std::fprintf(stderr, "volmera-appendd: %s (account %s, uid %ld, process %ld)\n",
+                 what.toUtf8().constData(), caller.account.toUtf8().constData(), long(caller.uid),
+                 long(caller.pid));
+}
+
+TCaller CallerOf(int fd) {
+    TCaller caller;
+    ucred credentials{};
+    socklen_t size = sizeof credentials;
+    if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return caller;
+    caller.uid = credentials.uid;
+    caller.pid = credentials.pid;
+    passwd entry{};
+    passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(caller.uid, &entry, buffer, sizeof buffer, &found) == 0 && found != nullptr)
+        caller.account = QString::fromLocal8Bit(found->pw_name);
+    else
+        caller.account = QString::number(caller.uid);
+    return caller;
+}
+
+// The whole request within the read time, or nothing.
+std::optional<TServiceRequest> ReadRequest(int fd) {
+    QByteArray received;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadMs);
+    char chunk[16384];
+    for (;;) {
+        bool bad = false;
+        std::optional<TServiceRequest> request = DecodeRequest(received, bad);
+        if (request || bad) return request;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        pollfd one{fd, POLLIN, 0};
+        const int ready = ::poll(&one, 1, int(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return std::nullopt;
+        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return std::nullopt;
+        received.append(chunk, n);
+    }
+}
+
+void Answer(int fd, int code) {
+    const std::string line = std::to_string(code) + "\n";
+    ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
+}
+
+// The account's appends to one file within the last hour, in a file of the state folder kept
+// locked while the caller appends: under the limit, the new one is counted once it is written.
+class THourlyCount {
+  public:
+    THourlyCount(const QString& state, uid_t uid, bool protocol) {
+        const QString path = QDir(state).filePath(QStringLiteral("%1.%2").arg(uid).arg(
+            protocol ? QStringLiteral("protokol") : QStringLiteral("log")));
+        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
+                     0600);
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+        if (fd_ < 0) return;
+        QByteArray text;
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(fd_, chunk, sizeof chunk)) > 0;) text.append(chunk, n);
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        for (const QByteArray& line : text.split('\n')) {
+            bool number = false;
+            const qint64 at = line.toLongLong(&number);
+            if (number && at > now - kHourSeconds && at <= now) times_ << at;
+        }
+    }
+    ~THourlyCount() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    bool Usable() const { return fd_ >= 0; }
+    qsizetype Count() const { return times_.size(); }
+    void Add() {
+        times_ << QDateTime::currentSecsSinceEpoch();
+        QByteArray text;
+        for (const qint64 at : times_) text += QByteArray::number(at) + '\n';
+        if (::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0) [[maybe_unused]]
+            const ssize_t n = ::write(fd_, text.constData(), size_t(text.size()));
+    }
+
+  private:
+    int fd_ = -1;
+    QList<qint64> times_;
+};
+
+int Serve(int fd, const TSettings& settings) {
+    const TCaller caller = CallerOf(fd);
+    const std::optional<TServiceRequest> request = ReadRequest(fd);
+    if (!request) {
+        Log(caller, QStringLiteral("refused: no whole request"));
+        return kServiceRefused;
+    }
+    const QStringList served = ReadServedFolders(settings.folders);
+    if (!IsServedFolder(request->folder, served)) {
+        Log(caller,
+            QStringLiteral("refused: the folder %1 is not one it serves").arg(request->folder));
+        return kServiceRefused;
+    }
+    const QString folder = QFileInfo(request->folder).canonicalFilePath();
+    const int dir = ::open(QFile::encodeName(folder).constData(),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (dir < 0 || ::fchdir(dir) != 0) {
+        Log(caller, QStringLiteral("failed: cannot open the folder %1").arg(folder));
+        return kServiceFailed;
+    }
+    const QString protocolFile = QStringLiteral("Protokol");
+    const QString logFile = LogFileNameFor(QSysInfo::machineHostName());
+    const QString fileName = request->protocol ? protocolFile : logFile;
+    TAppendTimings timings;
+    timings.waitInAppend = std::chrono::milliseconds(request->waitMs);
+    FileAppender files(QStringLiteral("."), timings, true);
+
+    switch (request->verb) {
+        case TServiceVerb::Recover:
+            files.FinishUnfinished({protocolFile, logFile});
+            return kServiceDone;
+        case TServiceVerb::Check:
+            return files.CanAppend(fileName) ? kServiceDone : kServiceFailed;
+        case TServiceVerb::Append:
+            break;
+    }
+    const QString fault = BlockFault(request->block, request->protocol);
+    if (!fault.isEmpty()) {
+        Log(caller,
+            QStringLiteral("refused a block for %1 in %2: %3").arg(fileName, folder, fault));
+        return kServiceRefused;
+    }
+    THourlyCount count(settings.state, caller.uid, request->protocol);
+    if (!count.Usable()) {
+        Log(caller,
+            QStringLiteral("failed: cannot count the account's runs in %1").arg(settings.state));
+        return kServiceFailed;
+    }
+    if (count.Count() >= settings.limit) {
+        Log(caller, QStringLiteral("refused a block for %1 in %2: %3 within the last hour already")
+                        .arg(fileName, folder)
+                        .arg(count.Count()));
+        return kServiceRefused;
+    }
+    switch (files.AppendBlock(fileName, request->block)) {
+        case TAppendResult::Written:
+            count.Add();
+            return kServiceDone;
+        case TAppendResult::Deferred:
+            // The caller asks again; nothing of this block may be left to go in later.
+            files.DropPending();
+            return kServiceBusy;
+        case TAppendResult::Failed:
+            break;
+    }
+    Log(caller, QStringLiteral("failed: the block for %1 in %2 could not be written")
+                    .arg(fileName, folder));
+    return kServiceFailed;
+}
+
+int Listen(const QString& path, const TSettings& settings) {
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.isEmpty() || size_t(name.size()) >= sizeof address.sun_path) {
+        std::fprintf(stderr, "volmera-appendd: the socket's path is too long\n");
+        return 1;
+    }
+    std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ::unlink(name.constData());
+    if (listening < 0 ||
+        ::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(name.constData(), 0666) != 0 || ::listen(listening, 64) != 0) {
+        std::fprintf(stderr, "volmera-appendd: cannot listen at %s: %s\n", name.constData(),
+                     std::strerror(errno));
+        return 1;
+    }
+    // Children are reaped by the system; each connection is a process of its own.
+    ::signal(SIGCHLD, SIG_IGN);
+    for (;;) {
+        const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            std::fprintf(stderr, "volmera-appendd: accept: %s\n", std::strerror(errno));
+            return 1;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(listening);
+            ::signal(SIGCHLD, SIG_DFL);
+            Answer(connection, Serve(connection, settings));
+            ::close(connection);
+            std::_Exit(0);
+        }
+        ::close(connection);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Files it makes are read by everyone and written by the group (the teachers).
+    ::umask(002);
+    // A file that may grow no more makes the write fail, which is cut back.
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::signal(SIGPIPE, SIG_IGN);
+    TSettings settings;
+    QString listenAt;
+    int at = 1;
+    const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (mode == "listen" && argc > 2) {
+        listenAt = QString::fromLocal8Bit(argv[2]);
+        at = 3;
+    } else if (mode == "serve") {
+        at = 2;
+    } else {
+        std::fprintf(stderr,
+                     "usage: volmera-appendd serve|listen SOCKET [--folders FILE] "
+                     "[--state FOLDER] [--limit RUNS]\n");
+        return 2;
+    }
+    for (; at + 1 < argc; at += 2) {
+        const QByteArray option(argv[at]);
+        const QString value = QString::fromLocal8Bit(argv[at + 1]);
+        if (option == "--folders")
+            settings.folders = value;
+        else if (option == "--state")
+            settings.state = value;
+        else if (option == "--limit")
+            settings.limit = value.toInt();
+        else
+            break;
+    }
+    if (at != argc) {
+        std::fprintf(stderr, "volmera-appendd: unknown option %s\n", argv[at]);
+        return 2;
+    }
+    if (!listenAt.isEmpty()) return Listen(listenAt, settings);
+    Answer(STDIN_FILENO, Serve(STDIN_FILENO, settings));
+    return 0;
+}
