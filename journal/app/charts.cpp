@@ -91,7 +91,9 @@ QChart* ShareChart(const QStringList& names, const QList<double>& shares, const 
 namespace {
 
 QBarSet* MarksSet(const QString& name, const QColor& colour) {
-    auto* set = new QBarSet(name);
+    // The legend draws its text as rich text; a class's name comes from the results files, which
+    // a pupil may have forged, so it is shown as written, never as markup.
+    auto* set = new QBarSet(name.toHtmlEscaped());
     set->setColor(colour);
     set->setBorderColor(colour.darker(130));
     return set;
