@@ -92,6 +92,21 @@ void CheckTextsFit(const QWidget* screen) {
         if (QTest::currentTestFailed()) return; \
     } while (false)
 
+// A row for each display and language: "800x600 Russian".
+void DisplayRows(const QList<QSize>& displays) {
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<TLanguage>("language");
+    for (const QSize display : displays) {
+        for (const TLanguage language : {TLanguage::Belarusian, TLanguage::Russian}) {
+            const QString row =
+                u"%1x%2 %3"_s.arg(display.width())
+                    .arg(display.height())
+                    .arg(language == TLanguage::Russian ? u"Russian"_s : u"Belarusian"_s);
+            QTest::newRow(qPrintable(row)) << display << language;
+        }
+    }
+}
+
 QStringList ListsOf(TLanguage language) {
     return language == TLanguage::Russian ? QStringList{u"8А.ru.kl"_s, u"8Б.ru.kl"_s}
                                           : QStringList{u"8А.kl"_s, u"8Б.kl"_s};
@@ -161,17 +176,7 @@ class TestLanguages : public QObject {
     }
 
     void every_fixed_text_shows_whole_data() {
-        QTest::addColumn<QSize>("display");
-        QTest::addColumn<TLanguage>("language");
-        for (const QSize display : {QSize(800, 600), QSize(1024, 768), QSize(1366, 768)}) {
-            for (const TLanguage language : {TLanguage::Belarusian, TLanguage::Russian}) {
-                const QString row =
-                    u"%1x%2 %3"_s.arg(display.width())
-                        .arg(display.height())
-                        .arg(language == TLanguage::Russian ? u"Russian"_s : u"Belarusian"_s);
-                QTest::newRow(qPrintable(row)) << display << language;
-            }
-        }
+        DisplayRows({QSize(800, 600), QSize(1024, 768), QSize(1366, 768)});
     }
 
     // Each screen as a pupil of the class meets it: the title, the registration with the list
@@ -226,19 +231,7 @@ class TestLanguages : public QObject {
         CHECKED(CheckTextsFit(&results));
     }
 
-    void every_task_shows_whole_data() {
-        QTest::addColumn<QSize>("display");
-        QTest::addColumn<TLanguage>("language");
-        for (const QSize display : {QSize(800, 600), QSize(1024, 768)}) {
-            for (const TLanguage language : {TLanguage::Belarusian, TLanguage::Russian}) {
-                const QString row =
-                    u"%1x%2 %3"_s.arg(display.width())
-                        .arg(display.height())
-                        .arg(language == TLanguage::Russian ? u"Russian"_s : u"Belarusian"_s);
-                QTest::newRow(qPrintable(row)) << display << language;
-            }
-        }
-    }
+    void every_task_shows_whole_data() { DisplayRows({QSize(800, 600), QSize(1024, 768)}); }
 
     // Every task of every chain, over many runs: its text within the task panel and each option
     // within its row, on the smallest display and a common one.
