@@ -22,7 +22,6 @@
 #include <poll.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -41,20 +40,18 @@
 #include <optional>
 #include <string>
 
+#include "helper/serve.h"
 #include "platform/append_service.h"
-#include "platform/host_name.h"
-#include "platform/text_append.h"
 
 namespace {
 
 constexpr int kReadMs = 10'000;
-constexpr qint64 kHourSeconds = 3600;
 
-struct TSettings {
-    QString folders = ServedFoldersFile();
-    QString state = QStringLiteral("/var/lib/volmera-append");
-    int limit = 20;
-};
+TServeSettings DefaultSettings() {
+    TServeSettings settings;
+    settings.state = QStringLiteral("/var/lib/volmera-append");
+    return settings;
+}
 
 struct TCaller {
     uid_t uid = uid_t(-1);
@@ -113,119 +110,32 @@ void Answer(int fd, int code) {
     ::send(fd, line.data(), line.size(), MSG_NOSIGNAL);
 }
 
-// The account's appends to one file within the last hour, in a file of the state folder kept
-// locked while the caller appends: under the limit, the new one is counted once it is written.
-class THourlyCount {
+// The Linux side of a request: the log is the standard error, which the system's journal keeps;
+// the folder is entered by its handle, so that the appender's every name is inside it.
+class TLinuxHost final : public TServeHost {
   public:
-    THourlyCount(const QString& state, uid_t uid, bool protocol) {
-        const QString path = QDir(state).filePath(QStringLiteral("%1.%2").arg(uid).arg(
-            protocol ? QStringLiteral("protokol") : QStringLiteral("log")));
-        fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                     0600);
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-        if (fd_ < 0) return;
-        QByteArray text;
-        char chunk[4096];
-        for (ssize_t n; (n = ::read(fd_, chunk, sizeof chunk)) > 0;) text.append(chunk, n);
-        const qint64 now = QDateTime::currentSecsSinceEpoch();
-        for (const QByteArray& line : text.split('\n')) {
-            bool number = false;
-            const qint64 at = line.toLongLong(&number);
-            if (number && at > now - kHourSeconds && at <= now) times_ << at;
-        }
-    }
-    ~THourlyCount() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool Usable() const { return fd_ >= 0; }
-    qsizetype Count() const { return times_.size(); }
-    void Add() {
-        times_ << QDateTime::currentSecsSinceEpoch();
-        QByteArray text;
-        for (const qint64 at : times_) text += QByteArray::number(at) + '\n';
-        if (::ftruncate(fd_, 0) == 0 && ::lseek(fd_, 0, SEEK_SET) == 0) [[maybe_unused]]
-            const ssize_t n = ::write(fd_, text.constData(), size_t(text.size()));
+    explicit TLinuxHost(const TCaller& caller) : caller_(caller) {}
+    void Log(const QString& what) override { ::Log(caller_, what); }
+    QString EnterFolder(const QString& folder) override {
+        const int dir = ::open(QFile::encodeName(folder).constData(),
+                               O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+        if (dir < 0 || ::fchdir(dir) != 0) return {};
+        return QStringLiteral(".");
     }
 
   private:
-    int fd_ = -1;
-    QList<qint64> times_;
+    const TCaller& caller_;
 };
 
-int Serve(int fd, const TSettings& settings) {
+int Serve(int fd, const TServeSettings& settings) {
     const TCaller caller = CallerOf(fd);
     const std::optional<TServiceRequest> request = ReadRequest(fd);
-    if (!request) {
-        Log(caller, QStringLiteral("refused: no whole request"));
-        return kServiceRefused;
-    }
-    const QStringList served = ReadServedFolders(settings.folders);
-    if (!IsServedFolder(request->folder, served)) {
-        Log(caller,
-            QStringLiteral("refused: the folder %1 is not one it serves").arg(request->folder));
-        return kServiceRefused;
-    }
-    const QString folder = QFileInfo(request->folder).canonicalFilePath();
-    const int dir = ::open(QFile::encodeName(folder).constData(),
-                           O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
-    if (dir < 0 || ::fchdir(dir) != 0) {
-        Log(caller, QStringLiteral("failed: cannot open the folder %1").arg(folder));
-        return kServiceFailed;
-    }
-    const QString protocolFile = QStringLiteral("Protokol");
-    const QString logFile = LogFileNameFor(QSysInfo::machineHostName());
-    const QString fileName = request->protocol ? protocolFile : logFile;
-    TAppendTimings timings;
-    timings.waitInAppend = std::chrono::milliseconds(request->waitMs);
-    FileAppender files(QStringLiteral("."), timings, true);
-
-    switch (request->verb) {
-        case TServiceVerb::Recover:
-            files.FinishUnfinished({protocolFile, logFile});
-            return kServiceDone;
-        case TServiceVerb::Check:
-            return files.CanAppend(fileName) ? kServiceDone : kServiceFailed;
-        case TServiceVerb::Append:
-            break;
-    }
-    const QString fault = BlockFault(request->block, request->protocol);
-    if (!fault.isEmpty()) {
-        Log(caller,
-            QStringLiteral("refused a block for %1 in %2: %3").arg(fileName, folder, fault));
-        return kServiceRefused;
-    }
-    THourlyCount count(settings.state, caller.uid, request->protocol);
-    if (!count.Usable()) {
-        Log(caller,
-            QStringLiteral("failed: cannot count the account's runs in %1").arg(settings.state));
-        return kServiceFailed;
-    }
-    if (count.Count() >= settings.limit) {
-        Log(caller, QStringLiteral("refused a block for %1 in %2: %3 within the last hour already")
-                        .arg(fileName, folder)
-                        .arg(count.Count()));
-        return kServiceRefused;
-    }
-    switch (files.AppendBlock(fileName, request->block)) {
-        case TAppendResult::Written:
-            count.Add();
-            return kServiceDone;
-        case TAppendResult::Deferred:
-            // The caller asks again; nothing of this block may be left to go in later.
-            files.DropPending();
-            return kServiceBusy;
-        case TAppendResult::Failed:
-            break;
-    }
-    Log(caller, QStringLiteral("failed: the block for %1 in %2 could not be written")
-                    .arg(fileName, folder));
-    return kServiceFailed;
+    TLinuxHost host(caller);
+    return ServeRequest(request, TServeCaller{caller.account, QString::number(caller.uid)},
+                        settings, host);
 }
 
-int Listen(const QString& path, const TSettings& settings) {
+int Listen(const QString& path, const TServeSettings& settings) {
     const QByteArray name = QFile::encodeName(path);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -272,7 +182,7 @@ int main(int argc, char* argv[]) {
     // A file that may grow no more makes the write fail, which is cut back.
     ::signal(SIGXFSZ, SIG_IGN);
     ::signal(SIGPIPE, SIG_IGN);
-    TSettings settings;
+    TServeSettings settings = DefaultSettings();
     QString listenAt;
     int at = 1;
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
