@@ -10,15 +10,25 @@
 // of 30 new runs would otherwise crowd out the moment measured, which 30 computers do not.
 //
 //   bench_lab_grading [--writers 1,8,30] [--rounds 30,15,8] [--folder DIR] [--one-computer]
+//                     [--messenger PROGRAM [--service PROGRAM]]
 //
 // --one-computer gives every copy the same computer name, so they also share one results log,
 // as when a program is started twice on one computer. The table gives, per number of writers,
 // the median and the worst time, and how many gradings found the log held by another writer.
+//
+// --messenger hands the results to PROGRAM as the program does in a folder the results service
+// serves (HelperAppender), instead of appending them itself; with --service, the benchmark
+// starts that results service (volmera-appendd) itself, serving the lab's folders with no
+// hourly limit worth the name, and PROGRAM is its messenger (volmera-append). A results helper
+// that appends itself is given alone. Either way the files are written under the helper's or the
+// service's own name for the computer: every copy's log line goes into one results log.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -29,7 +39,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/helper_append.h"
+#include "platform/host_name.h"
 #include "rig/program_rig.h"
+#include "screens/Title_u.h"
 #include "screens/Unit1.h"
 #include "screens/fonts.h"
 
@@ -47,10 +60,43 @@ double ThreadCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-int Worker(const QString& folder, int index, const QString& hostName) {
+// The rig's program with its results handed to `messenger`, as the program hands them in a
+// folder the results service serves.
+class TThroughMessenger {
+  public:
+    TThroughMessenger(TProgramRig& rig, const QString& folder, const QString& messenger)
+        : rig_(rig), through_(folder, messenger, LogFileNameFor(rig.host.name)) {
+        through_.FinishUnfinished();
+        rig.flow =
+            std::make_unique<TScreenFlow>(platform_, rig.bank, folder, QRect(0, 0, 1024, 768));
+        rig.end = std::make_unique<TProgramEnd>(*rig.flow, through_);
+        rig.end->Watch(*qApp);
+        rig.flow->Start();
+        QApplication::setActiveWindow(&rig.flow->Title());
+    }
+    ~TThroughMessenger() {
+        rig_.end.reset();
+        rig_.flow.reset();
+    }
+    TThroughMessenger(const TThroughMessenger&) = delete;
+    TThroughMessenger& operator=(const TThroughMessenger&) = delete;
+    bool HasPending() const { return through_.HasPending(); }
+
+  private:
+    TProgramRig& rig_;
+    HelperAppender through_;
+    TPlatform platform_{rig_.random, rig_.clock, rig_.host, through_};
+};
+
+int Worker(const QString& folder, int index, const QString& hostName, const QString& messenger) {
     TProgramRig rig(1000u + unsigned(index), {.sharedFolder = folder});
     rig.host.name = hostName;
-    rig.Start();
+    std::unique_ptr<TThroughMessenger> through;
+    if (messenger.isEmpty())
+        rig.Start();
+    else
+        through = std::make_unique<TThroughMessenger>(rig, folder, messenger);
+    const auto pending = [&] { return through ? through->HasPending() : rig.files.HasPending(); };
     // The title screen waits a moment before the first pupil, as it does in a classroom.
     QElapsedTimer settling;
     settling.start();
@@ -71,16 +117,16 @@ int Worker(const QString& folder, int index, const QString& hostName) {
                 .count();
         const double cpuMs = ThreadCpuMs() - cpuStart;
         if (rig.Front() != TScreen::Results) return 3;
-        const bool deferred = rig.files.HasPending();
+        const bool deferred = pending();
         std::cout << "graded " << ms << ' ' << (deferred ? 1 : 0) << ' ' << cpuMs << std::endl;
 
         rig.LeaveResults();
         // What waits for the lock goes in from the event loop, as in the program.
         QElapsedTimer waited;
         waited.start();
-        while (rig.files.HasPending() && waited.elapsed() < kWorkerWatchdogMs)
+        while (pending() && waited.elapsed() < kWorkerWatchdogMs)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (rig.files.HasPending()) return 4;
+        if (pending()) return 4;
         // The next pupil registers only once every computer has filed its block, so that the
         // work of a new run does not crowd the moment measured.
         std::cout << "filed" << std::endl;
@@ -114,9 +160,26 @@ int CountOf(const QByteArray& bytes, const QByteArray& line) {
     return count;
 }
 
-bool RunLab(const QString& base, int writers, int rounds, bool oneComputer, TFigures& figures) {
+// How the copies hand on their results: `messenger` (none: they append themselves), and the
+// folders file of the service the benchmark started (none without one).
+struct TThrough {
+    QString messenger;
+    QString servedFolders;
+};
+
+bool RunLab(const QString& base, int writers, int rounds, bool oneComputer, const TThrough& through,
+            TFigures& figures) {
     QTemporaryDir folder(QDir(base).filePath(u"lab-XXXXXX"_s));
     if (!folder.isValid()) return false;
+    if (!through.messenger.isEmpty()) {
+        // A lab's folder, which a results helper running under its own account may write.
+        QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));
+        if (!through.servedFolders.isEmpty()) {
+            QFile served(through.servedFolders);
+            if (!served.open(QIODevice::Append)) return false;
+            served.write(QFileInfo(folder.path()).canonicalFilePath().toUtf8() + '\n');
+        }
+    }
     {
         QFile list(folder.filePath(u"8А.kl"_s));
         if (!list.open(QIODevice::WriteOnly)) return false;
@@ -128,7 +191,7 @@ bool RunLab(const QString& base, int writers, int rounds, bool oneComputer, TFig
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         const QString host = oneComputer ? u"KLAS-3"_s : u"PC-%1"_s.arg(i + 1, 2, 10, QChar(u'0'));
         process->start(QCoreApplication::applicationFilePath(),
-                       {u"--worker"_s, folder.path(), QString::number(i), host});
+                       {u"--worker"_s, folder.path(), QString::number(i), host, through.messenger});
         lab.push_back(std::move(process));
     }
     figures.writers = writers;
@@ -193,6 +256,8 @@ int Driver(const QStringList& arguments) {
     QList<int> rounds{30, 15, 8};
     QString base = QDir::currentPath();
     bool oneComputer = false;
+    TThrough through;
+    QString service;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString& a = arguments[i];
         const QString next = arguments.value(i + 1);
@@ -204,17 +269,54 @@ int Driver(const QStringList& arguments) {
             base = next, ++i;
         else if (a == u"--one-computer"_s)
             oneComputer = true;
+        else if (a == u"--messenger"_s)
+            through.messenger = next, ++i;
+        else if (a == u"--service"_s)
+            service = next, ++i;
     }
-    std::printf("grading to results shown, %s, in %s\n",
-                oneComputer ? "one shared results log" : "a results log per computer",
-                qPrintable(base));
+    // The results service, listening at a socket of its own for the copies' messengers.
+    QTemporaryDir serviceFolder;
+    QProcess serviceProcess;
+    if (!service.isEmpty()) {
+        if (through.messenger.isEmpty() || !serviceFolder.isValid()) return 2;
+        const QString socket = serviceFolder.filePath(u"append.sock"_s);
+        through.servedFolders = serviceFolder.filePath(u"folders"_s);
+        QDir(serviceFolder.path()).mkdir(u"state"_s);
+        QFile(through.servedFolders).open(QIODevice::WriteOnly);
+        serviceProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        serviceProcess.start(
+            service, {u"listen"_s, socket, u"--folders"_s, through.servedFolders, u"--state"_s,
+                      serviceFolder.filePath(u"state"_s), u"--limit"_s, u"1000000"_s});
+        QElapsedTimer listening;
+        listening.start();
+        while (!QFileInfo::exists(socket) && listening.elapsed() < 10'000)
+            serviceProcess.waitForFinished(20);
+        if (!QFileInfo::exists(socket)) {
+            std::printf("the results service did not start\n");
+            return 1;
+        }
+        qputenv("VOLMERA_APPEND_SERVICE", QFile::encodeName(socket));
+    }
+    const auto stopService = qScopeGuard([&] {
+        serviceProcess.kill();
+        serviceProcess.waitForFinished();
+    });
+    std::printf("grading to results shown, %s, in %s%s\n",
+                oneComputer || !through.messenger.isEmpty() ? "one shared results log"
+                                                            : "a results log per computer",
+                qPrintable(base),
+                through.messenger.isEmpty()
+                    ? ""
+                    : qPrintable(u", through "_s + through.messenger +
+                                 (service.isEmpty() ? QString() : u" and "_s + service)));
     std::printf("%8s %8s %10s %9s %9s %12s %12s %12s\n", "writers", "gradings", "median ms",
                 "worst ms", "deferred", "files whole", "worst CPU ms", "worst later");
     bool allWhole = true;
     for (qsizetype i = 0; i < writers.size(); ++i) {
         TFigures figures;
         const int roundsHere = rounds.value(i, rounds.isEmpty() ? 10 : rounds.last());
-        if (!RunLab(base, writers[i], roundsHere, oneComputer, figures) || figures.ms.empty()) {
+        if (!RunLab(base, writers[i], roundsHere, oneComputer, through, figures) ||
+            figures.ms.empty()) {
             std::printf("%8d  the lab did not run through\n", writers[i]);
             return 1;
         }
@@ -240,7 +342,8 @@ int main(int argc, char* argv[]) {
     const QStringList arguments = QCoreApplication::arguments();
     if (arguments.value(1) == u"--worker"_s) {
         InstallFontSubstitutes();
-        return Worker(arguments.value(2), arguments.value(3).toInt(), arguments.value(4));
+        return Worker(arguments.value(2), arguments.value(3).toInt(), arguments.value(4),
+                      arguments.value(5));
     }
     return Driver(arguments);
 }
