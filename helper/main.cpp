@@ -15,10 +15,16 @@
 // (nothing written; also when the service cannot be reached), 2 refused (a bad call, a block of
 // the wrong shape, a folder the service does not serve, too many runs; nothing written).
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <QByteArray>
 #include <QDir>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -49,8 +55,15 @@ bool ParseWait(const char* text, int& ms) {
 bool ReadBlock(QByteArray& block) {
     block.clear();
     char chunk[16384];
+#ifdef _WIN32
+    // The block's bytes as they are: no CR LF made LF, no end at a Ctrl-Z.
+    _setmode(_fileno(stdin), _O_BINARY);
+    for (;;) {
+        const int n = ::_read(_fileno(stdin), chunk, sizeof chunk);
+#else
     for (;;) {
         const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+#endif
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return false;
         if (n == 0) return true;
@@ -83,9 +96,14 @@ int main(int argc, char* argv[]) {
         return Say("bad waiting time", kServiceRefused);
     if (append && !ReadBlock(request.block))
         return Say("the block is too long or unreadable", kServiceRefused);
+#ifdef _WIN32
+    request.folder = QDir::toNativeSeparators(QDir::currentPath());
+    if (request.folder.isEmpty()) return Say("no working folder", kServiceFailed);
+#else
     char here[PATH_MAX];
     if (::getcwd(here, sizeof here) == nullptr) return Say("no working folder", kServiceFailed);
     request.folder = QString::fromLocal8Bit(here);
+#endif
 
     const QByteArray name = qgetenv("VOLMERA_APPEND_SERVICE");
     const std::string service =

@@ -88,8 +88,7 @@ int ServeRequest(const std::optional<TServiceRequest>& request, const TServeCall
     }
     const QString fault = BlockFault(request->block, request->protocol);
     if (!fault.isEmpty()) {
-        host.Log(
-            QStringLiteral("refused a block for %1 in %2: %3").arg(fileName, folder, fault));
+        host.Log(QStringLiteral("refused a block for %1 in %2: %3").arg(fileName, folder, fault));
         return kServiceRefused;
     }
     THourlyCount count(settings.state, caller.id, request->protocol);
@@ -123,10 +122,10 @@ int ServeRequest(const std::optional<TServiceRequest>& request, const TServeCall
 #ifdef _WIN32
 
 TStateFile::TStateFile(const QString& path) {
-    HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
-                              GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    HANDLE file =
+        CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                    GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     // The whole file, for as long as it is open: another request of the same account waits.
     OVERLAPPED at{};
@@ -141,7 +140,9 @@ TStateFile::~TStateFile() {
     if (handle_ != nullptr) CloseHandle(static_cast<HANDLE>(handle_));
 }
 
-bool TStateFile::IsOpen() const { return handle_ != nullptr; }
+bool TStateFile::IsOpen() const {
+    return handle_ != nullptr;
+}
 
 QByteArray TStateFile::ReadAll() {
     QByteArray text;
@@ -175,7 +176,9 @@ TStateFile::~TStateFile() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool TStateFile::IsOpen() const { return fd_ >= 0; }
+bool TStateFile::IsOpen() const {
+    return fd_ >= 0;
+}
 
 QByteArray TStateFile::ReadAll() {
     QByteArray text;

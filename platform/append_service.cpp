@@ -7,6 +7,10 @@
 
 #include "platform/cp1251.h"
 
+#ifdef Q_OS_WIN
+#include <shlobj.h>
+#endif
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -61,8 +65,14 @@ QString AppendServiceName() {
 
 QString ServedFoldersFile() {
 #ifdef Q_OS_WIN
-    const QString data = qEnvironmentVariable("ProgramData", u"C:\\ProgramData"_s);
-    return QDir(data).filePath(u"Volmera Service/folders.txt"_s);
+    // The system's own answer, never an environment's: a service may be given another
+    // %ProgramData% than the pupils' programs.
+    QString data = u"C:\\ProgramData"_s;
+    wchar_t* path = nullptr;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramData, 0, nullptr, &path)))
+        data = QString::fromWCharArray(path);
+    CoTaskMemFree(path);
+    return QDir(QDir::fromNativeSeparators(data)).filePath(u"Volmera Service/folders.txt"_s);
 #else
     return u"/etc/volmera/append-folders"_s;
 #endif

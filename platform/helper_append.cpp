@@ -41,7 +41,11 @@ HelperAppender::~HelperAppender() {
 }
 
 QString HelperAppender::InstalledHelper(const QString& programDir) {
+#ifdef Q_OS_WIN
+    const QFileInfo helper(QDir(programDir).filePath(u"volmera-append.exe"_s));
+#else
     const QFileInfo helper(QDir(programDir).filePath(u"../libexec/volmera/volmera-append"_s));
+#endif
     return helper.isFile() && helper.isExecutable() ? helper.canonicalFilePath() : QString();
 }
 

@@ -36,8 +36,8 @@ class HelperAppender final : public TextAppender {
     void FinishUnfinished();
     bool HasPending() const;
 
-    // The installed helper beside the program (<program dir>/../libexec/volmera/volmera-append),
-    // or nothing when there is none.
+    // The installed helper beside the program (<program dir>/../libexec/volmera/volmera-append;
+    // on Windows volmera-append.exe in the program's own folder), or nothing when there is none.
     static QString InstalledHelper(const QString& programDir);
 
   private:
