@@ -2,8 +2,10 @@
 # namespace with a bridge, Samba's smbd on the bridge's address, and user-mode Linux guests, one
 # tap device each: "srv" serves NFS from its own disk, g1..g3 are the lab's computers, each with
 # the lab's folder mounted from SMB 3.1.1 (/lab/smb), NFSv3 (/lab/nfs3) and NFSv4.2 (/lab/nfs4),
-# and the build folder (read-only) as /build. Everything lives in one namespace and one folder,
-# both of fixed names, so that whatever an aborted run left is found and ended by the next.
+# and the build folder (read-only) as /build; with BED_SERVICE=1, each runs the results service
+# (see guest), writing into the folders named in bed_served. Everything lives in one namespace
+# and one folder, both of fixed names, so that whatever an aborted run left is found and ended by
+# the next.
 # Expects: root, build (the build folder).
 
 bed_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -131,7 +133,11 @@ nfs_lease=$nfs_lease
 nfs_grace=$nfs_grace
 smb_options=${SMB_OPTIONS:-cache=strict,nolease}
 nfs_options=${NFS_OPTIONS:-hard}
+service=${BED_SERVICE:-0}
+service_limit=${BED_SERVICE_LIMIT:-100000}
 EOF
+  # The working folders the computers' results services write into.
+  printf '%s\n' ${bed_served:-} >"$bed/append-folders"
   local g
   for g in srv g1 g2 g3; do
     mkdir -p "$bed/$g"
@@ -142,7 +148,7 @@ EOF
 # Boots a guest on its own copy-on-write file, which it keeps across a reboot, as a computer
 # keeps its disk; its first process is the UML kernel's, leader of a process group of its own.
 bed_boot() { # NAME [MEMORY]
-  local g=$1 memory=${2:-384M}
+  local g=$1 memory=${2:-${bed_guest_memory:-384M}}
   rm -f "$bed/$g/state"
   ns setsid linux.uml "ubd0=$bed_state/$g.cow,$bed_image" root=/dev/ubda rw "mem=$memory" \
     init=/sbin/bed-init "eth0=tuntap,tap-$g" con=null con0=null,fd:1 ssl=null \
@@ -217,6 +223,10 @@ bed_run() { # NAME COMMAND [SECONDS]
 bed_start() {
   command -v linux.uml >/dev/null || bed_fail "linux.uml missing"
   [ -x "$build/tests/servers/bed_writer" ] || bed_fail "$build/tests/servers/bed_writer missing"
+  if [ "${BED_SERVICE:-0}" = 1 ]; then
+    [ -x "$build/helper/volmera-appendd" ] && [ -x "$build/helper/volmera-append" ] ||
+      bed_fail "the results service or its messenger missing in $build/helper"
+  fi
   bed_cleanup
   bed_image
   mkdir -p "$bed_state"

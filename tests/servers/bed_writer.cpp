@@ -1,12 +1,13 @@
 // One writer of a lab computer in the server bed: appends the blocks of the many-writer test to
-// the "Protokol" of a folder on a file server with the program's own appender, and tells the
-// host, one line each, on stdout (a file the host reads):
+// the "Protokol" of a folder on a file server, and tells the host, one line each, on stdout (a
+// file the host reads):
 //   I w      this is writer w
 //   R        ready: what a writer killed before it left is finished
 //   B n t    before block n is handed to the appender, at t ms of the wall clock
 //   A n t    the appender answered for block n: written, failed, or waiting for its turn (what
 //            the program waits for before it goes on)
-//   W n t    block n is written (at once, or after waiting for the others)
+//   W n t    block n is written (at once, or after waiting for the others), as the appender
+//            told its fate
 //   F n t    block n could not be written
 //   H t      the lock is held and the block is half-way in
 //
@@ -20,6 +21,12 @@
 // Options: --first N, --stale-ms N, --stop-after-journal SEQ (the appender stops itself right
 // after the journal of block SEQ is synced into the lock file, before the block, so that its
 // computer can be frozen while it holds the lock; it goes on when continued).
+// The blocks go in as the program hands them: with BED_MESSENGER set to the results service's
+// messenger (volmera-append), through the results service of the writer's computer, as the
+// program does in a folder the service serves (HelperAppender, the service found at its usual
+// socket or at VOLMERA_APPEND_SERVICE); without it, with the program's own appender
+// (FileAppender), as in a folder of one's own. "halfway" and --stop-after-journal reach into the
+// appender's own steps and always take the direct way.
 // With BED_TRACE set to a file's path, every lock asked for, rename, link, removal, identity
 // asked of the server and write of the writer goes there, a line each, with the file's inode
 // and the time: how the writers of a row took turns, when a row found a fault.
@@ -39,14 +46,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSysInfo>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "lab_blocks.h"
+#include "platform/helper_append.h"
+#include "platform/host_name.h"
 #include "platform/lock_file.h"
 #include "platform/text_append.h"
 
@@ -243,16 +254,45 @@ extern "C" int fsync(int fd) {
 
 namespace {
 
-void Append(FileAppender& files, int writer, int seq, int stopAt) {
-    stopArmed = seq == stopAt;
-    Tell('B', seq);
-    const TAppendResult result = files.AppendLines(kLabFile, LabBlock(writer, seq));
-    Tell('A', seq);
-    if (result == TAppendResult::Deferred) {
-        while (files.HasPending()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+// Either appender of the program, and what became of each block it was handed.
+class TWriter {
+  public:
+    TWriter(const QString& directory, const TAppendTimings& timings, const QString& messenger) {
+        if (messenger.isEmpty()) {
+            auto direct = std::make_unique<FileAppender>(directory, timings);
+            direct->FinishUnfinished();
+            direct_ = direct.get();
+            files_ = std::move(direct);
+        } else {
+            auto through = std::make_unique<HelperAppender>(
+                directory, messenger, LogFileNameFor(QSysInfo::machineHostName()), timings);
+            through->FinishUnfinished();
+            through_ = through.get();
+            files_ = std::move(through);
+        }
+        files_->SetFateListener(
+            [this](const TBlockFate& fate) { fates_[fate.block] = fate.written; });
     }
-    Tell(result == TAppendResult::Failed ? 'F' : 'W', seq);
-}
+    bool HasPending() const { return direct_ ? direct_->HasPending() : through_->HasPending(); }
+
+    void Append(int writer, int seq, int stopAt) {
+        stopArmed = seq == stopAt;
+        Tell('B', seq);
+        const TAppendResult result = files_->AppendLines(kLabFile, LabBlock(writer, seq));
+        const std::uint64_t block = files_->LastBlock();
+        Tell('A', seq);
+        while (HasPending() || (result == TAppendResult::Deferred && !fates_.contains(block)))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const bool written = fates_.value(block, result != TAppendResult::Failed);
+        Tell(written ? 'W' : 'F', seq);
+    }
+
+  private:
+    std::unique_ptr<TextAppender> files_;
+    FileAppender* direct_ = nullptr;
+    HelperAppender* through_ = nullptr;
+    QHash<std::uint64_t, bool> fates_;
+};
 
 // The host's bell: a folder in which it makes "go.1", "go.2", ... for the rounds, and "end".
 // Only names are looked at: a guest's hostfs keeps the size of a file that its processes hold
@@ -318,16 +358,16 @@ int main(int argc, char** argv) {
     Tell("I " + QByteArray::number(writer));
     if (mode == u"halfway"_s) return Halfway(directory, writer, what.toInt());
 
-    FileAppender files(directory, timings);
-    files.FinishUnfinished();
+    const QString messenger = stopAt > 0 ? QString() : qEnvironmentVariable("BED_MESSENGER");
+    TWriter files(directory, timings, messenger);
     if (mode == u"recover"_s) return 0;
     Tell("R");
     if (mode == u"stream"_s) {
-        for (int seq = first; seq < first + what.toInt(); ++seq) Append(files, writer, seq, stopAt);
+        for (int seq = first; seq < first + what.toInt(); ++seq) files.Append(writer, seq, stopAt);
         return 0;
     }
     if (mode != u"bell"_s) return 2;
     TBell bell(what);
-    for (int seq = first; bell.Next(); ++seq) Append(files, writer, seq, stopAt);
+    for (int seq = first; bell.Next(); ++seq) files.Append(writer, seq, stopAt);
     return 0;
 }
