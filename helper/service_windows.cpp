@@ -27,6 +27,7 @@
 #include <windows.h>
 // After windows.h.
 #include <sddl.h>
+#include <tlhelp32.h>
 
 #include <QByteArray>
 #include <QDateTime>
@@ -474,6 +475,34 @@ int Install(const QString& account) {
     return 0;
 }
 
+// Ends every other process of this very program file and waits for it: a start that the system
+// gave up waiting for may have left one behind, and its files may go only once none runs.
+void EndOtherCopies() {
+    wchar_t own[MAX_PATH * 2];
+    const DWORD length = GetModuleFileNameW(nullptr, own, MAX_PATH * 2);
+    if (length == 0 || length >= MAX_PATH * 2) return;
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more;
+         more = Process32NextW(snapshot, &entry)) {
+        if (entry.th32ProcessID == GetCurrentProcessId()) continue;
+        const HANDLE process =
+            OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE, FALSE,
+                        entry.th32ProcessID);
+        if (process == nullptr) continue;
+        wchar_t image[MAX_PATH * 2];
+        DWORD size = MAX_PATH * 2;
+        if (QueryFullProcessImageNameW(process, 0, image, &size) &&
+            CompareStringOrdinal(image, -1, own, -1, TRUE) == CSTR_EQUAL &&
+            TerminateProcess(process, 1))
+            WaitForSingleObject(process, 10'000);
+        CloseHandle(process);
+    }
+    CloseHandle(snapshot);
+}
+
 int Uninstall() {
     const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
     if (manager == nullptr) return Fail("cannot open the service control manager");
@@ -482,9 +511,22 @@ int Uninstall() {
         CloseServiceHandle(manager);
         return 0;
     }
+    // Its process, to be waited for: its program may be removed only once it has ended.
+    SERVICE_STATUS_PROCESS running{};
+    DWORD size = 0;
+    HANDLE process = nullptr;
+    if (QueryServiceStatusEx(service, SC_STATUS_PROCESS_INFO, reinterpret_cast<BYTE*>(&running),
+                             sizeof running, &size) &&
+        running.dwProcessId != 0)
+        process = OpenProcess(SYNCHRONIZE, FALSE, running.dwProcessId);
     SERVICE_STATUS status{};
     if (ControlService(service, SERVICE_CONTROL_STOP, &status)) WaitFor(service, SERVICE_STOPPED);
+    if (process != nullptr) {
+        WaitForSingleObject(process, 30'000);
+        CloseHandle(process);
+    }
     const bool removed = DeleteService(service) != 0;
+    EndOtherCopies();
     CloseServiceHandle(service);
     CloseServiceHandle(manager);
     return removed ? 0 : Fail("cannot remove the service");
