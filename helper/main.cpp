@@ -110,8 +110,10 @@ int main(int argc, char* argv[]) {
         name.isEmpty() ? AppendServiceName().toStdString() : name.toStdString();
     const QByteArray bytes = EncodeRequest(request);
     std::string answer;
-    // The service may wait for the file as long as it was asked to, and then writes.
-    if (!AskService(service, bytes.toStdString(), request.waitMs + 15'000, answer))
+    // The service may wait for the file as long as it was asked to, and then writes, which on a
+    // busy file server may take a while: a messenger that gave up sooner would report a block
+    // failed that the service then writes.
+    if (!AskService(service, bytes.toStdString(), request.waitMs + 600'000, answer))
         return Say("the results service cannot be reached", kServiceFailed);
     const QByteArray line = QByteArray::fromStdString(answer).trimmed();
     bool number = false;

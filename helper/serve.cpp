@@ -21,8 +21,9 @@ namespace {
 
 constexpr qint64 kHourSeconds = 3600;
 
-// The account's appends to one file within the last hour, in a file of the state folder kept
-// locked while the caller appends: under the limit, the new one is counted once it is written.
+// The account's appends to one file within the last hour, in a file of the state folder, locked
+// while it is read and changed. An append is counted before it waits for the results file, so
+// that the account's other requests need not wait behind it, and taken back if it does not go in.
 class THourlyCount {
   public:
     THourlyCount(const QString& state, const QString& id, bool protocol)
@@ -38,14 +39,25 @@ class THourlyCount {
     }
     bool Usable() const { return file_.IsOpen(); }
     qsizetype Count() const { return times_.size(); }
-    void Add() {
-        times_ << QDateTime::currentSecsSinceEpoch();
+    // Counts one more append now, and gives its time.
+    qint64 Add() {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        times_ << now;
+        Save();
+        return now;
+    }
+    // Takes back an append counted at `at` that did not go in.
+    void Remove(qint64 at) {
+        if (times_.removeOne(at)) Save();
+    }
+
+  private:
+    void Save() {
         QByteArray text;
         for (const qint64 at : times_) text += QByteArray::number(at) + '\n';
         file_.Rewrite(text);
     }
 
-  private:
     TStateFile file_;
     QList<qint64> times_;
 };
@@ -91,29 +103,39 @@ int ServeRequest(const std::optional<TServiceRequest>& request, const TServeCall
         host.Log(QStringLiteral("refused a block for %1 in %2: %3").arg(fileName, folder, fault));
         return kServiceRefused;
     }
-    THourlyCount count(settings.state, caller.id, request->protocol);
-    if (!count.Usable()) {
-        host.Log(
-            QStringLiteral("failed: cannot count the account's runs in %1").arg(settings.state));
-        return kServiceFailed;
+    qint64 counted = 0;
+    {
+        THourlyCount count(settings.state, caller.id, request->protocol);
+        if (!count.Usable()) {
+            host.Log(QStringLiteral("failed: cannot count the account's runs in %1")
+                         .arg(settings.state));
+            return kServiceFailed;
+        }
+        if (count.Count() >= settings.limit) {
+            host.Log(
+                QStringLiteral("refused a block for %1 in %2: %3 within the last hour already")
+                    .arg(fileName, folder)
+                    .arg(count.Count()));
+            return kServiceRefused;
+        }
+        counted = count.Add();
     }
-    if (count.Count() >= settings.limit) {
-        host.Log(QStringLiteral("refused a block for %1 in %2: %3 within the last hour already")
-                     .arg(fileName, folder)
-                     .arg(count.Count()));
-        return kServiceRefused;
-    }
+    const auto uncount = [&] {
+        THourlyCount count(settings.state, caller.id, request->protocol);
+        if (count.Usable()) count.Remove(counted);
+    };
     switch (files.AppendBlock(fileName, request->block)) {
         case TAppendResult::Written:
-            count.Add();
             return kServiceDone;
         case TAppendResult::Deferred:
             // The caller asks again; nothing of this block may be left to go in later.
             files.DropPending();
+            uncount();
             return kServiceBusy;
         case TAppendResult::Failed:
             break;
     }
+    uncount();
     host.Log(QStringLiteral("failed: the block for %1 in %2 could not be written")
                  .arg(fileName, folder));
     return kServiceFailed;

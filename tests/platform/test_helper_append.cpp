@@ -52,7 +52,7 @@ bool Write(const QString& path, const QByteArray& bytes) {
 // as `prlimit --fsize=4`), and reached by the helpers this process starts.
 class TService {
   public:
-    explicit TService(const QString& folder, const QString& wrapper = {}) {
+    explicit TService(const QString& folder, const QString& wrapper = {}, int limit = 0) {
         if (!place_.isValid()) return;
         const QString list = place_.filePath(u"folders"_s);
         QDir().mkdir(place_.filePath(u"state"_s));
@@ -62,6 +62,7 @@ class TService {
         QStringList call = wrapper.split(u' ', Qt::SkipEmptyParts);
         call << QStringLiteral(VOLMERA_APPENDD) << u"listen"_s << Socket() << u"--folders"_s << list
              << u"--state"_s << place_.filePath(u"state"_s);
+        if (limit > 0) call << u"--limit"_s << QString::number(limit);
         process_.setProcessChannelMode(QProcess::ForwardedChannels);
         process_.start(call.takeFirst(), call);
         if (!process_.waitForStarted()) return;
@@ -220,6 +221,52 @@ class TestHelperAppend : public QObject {
         QCOMPARE(files.AppendLines(logName, log), TAppendResult::Written);
         QCOMPARE(Read(QDir(place.path()).filePath(kProtocol)), Bytes(block));
         QCOMPARE(Read(QDir(place.path()).filePath(logName)), Bytes(log));
+    }
+
+    // Runs of one account (a lab's computers often share one) wait for the file each for itself:
+    // one that waits long for a busy file holds up no other. A block that did not go in is not
+    // counted against the account's hourly limit.
+    void one_accounts_runs_wait_each_for_itself() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString protocol = folder.filePath(kProtocol);
+        const TService service(folder.path(), {}, 2);
+        QVERIFY(service.Running());
+        TLockFile other;
+        QVERIFY(other.Open(QFileInfo(folder.filePath(u".Protokol.lock"_s)).filesystemFilePath()));
+        QCOMPARE(other.TryLock(), TLockTry::Taken);
+        const auto start = [&folder](QProcess& messenger, int waitMs, int block) {
+            messenger.setWorkingDirectory(folder.path());
+            messenger.start(QStringLiteral(VOLMERA_APPEND),
+                            {u"append"_s, u"protokol"_s, QString::number(waitMs)});
+            messenger.write(Bytes(Block(block)));
+            messenger.closeWriteChannel();
+        };
+        QProcess patient;
+        start(patient, 20'000, 1);
+        QVERIFY(patient.waitForStarted());
+        QVERIFY(patient.waitForBytesWritten(5000));
+        // The service has the patient one's block and waits for the file.
+        QTest::qWait(1000);
+        // A run that may wait half a second is told at once that the file is busy.
+        QProcess hasty;
+        QElapsedTimer clock;
+        clock.start();
+        start(hasty, 500, 2);
+        QVERIFY(hasty.waitForFinished(10'000));
+        QCOMPARE(hasty.exitCode(), 75);
+        QVERIFY2(clock.elapsed() < 5000, QByteArray::number(clock.elapsed()).constData());
+        QVERIFY(patient.state() == QProcess::Running);
+        // The patient one's run goes in once the file is free; the busy one was not counted, so
+        // the account's second run of the hour goes in too, and a third is refused.
+        other.Unlock();
+        QVERIFY(patient.waitForFinished(10'000));
+        QCOMPARE(patient.exitCode(), 0);
+        QCOMPARE(Read(protocol), Bytes(Block(1)));
+        HelperAppender files(folder.path(), QStringLiteral(VOLMERA_APPEND), kLog);
+        QCOMPARE(files.AppendLines(kProtocol, Block(3)), TAppendResult::Written);
+        QCOMPARE(files.AppendLines(kProtocol, Block(4)), TAppendResult::Failed);
+        QCOMPARE(Read(protocol), Bytes(Block(1)) + Bytes(Block(3)));
     }
 
     // The installed program finds the helper where the package puts it, and only there; without
