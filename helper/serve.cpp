@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
+#include <chrono>
 
 #include "platform/host_name.h"
 #include "platform/text_append.h"
@@ -63,6 +64,24 @@ class THourlyCount {
 };
 
 }  // namespace
+
+std::optional<TServiceRequest> ReadWholeRequest(
+    const std::function<qint64(char* buffer, qint64 size, int msLeft)>& read) {
+    QByteArray received;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kServeReadMs);
+    char chunk[16384];
+    for (;;) {
+        bool bad = false;
+        std::optional<TServiceRequest> request = DecodeRequest(received, bad);
+        if (request || bad) return request;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            until - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return std::nullopt;
+        const qint64 n = read(chunk, qint64(sizeof chunk), int(left.count()));
+        if (n <= 0) return std::nullopt;
+        received.append(chunk, qsizetype(n));
+    }
+}
 
 int ServeRequest(const std::optional<TServiceRequest>& request, const TServeCaller& caller,
                  const TServeSettings& settings, TServeHost& host) {

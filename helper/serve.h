@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "platform/append_service.h"
@@ -34,6 +35,15 @@ class TServeHost {
     // appender is to use for it; empty when it cannot be opened.
     virtual QString EnterFolder(const QString& folder) = 0;
 };
+
+// How long a caller has to hand in its whole request: one that stops half-way holds nothing up.
+inline constexpr int kServeReadMs = 10'000;
+
+// Reads one request whole within kServeReadMs, or nothing. `read(buffer, size, msLeft)` gives
+// how many bytes came within msLeft, or 0 or less when the caller has finished, failed or was
+// too slow.
+std::optional<TServiceRequest> ReadWholeRequest(
+    const std::function<qint64(char* buffer, qint64 size, int msLeft)>& read);
 
 // The answer to a request that was read whole (`request`), or that was not (nullopt).
 int ServeRequest(const std::optional<TServiceRequest>& request, const TServeCaller& caller,

@@ -33,6 +33,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -45,7 +46,6 @@
 
 namespace {
 
-constexpr int kReadMs = 10'000;
 
 TServeSettings DefaultSettings() {
     TServeSettings settings;
@@ -82,26 +82,19 @@ TCaller CallerOf(int fd) {
     return caller;
 }
 
-// The whole request within the read time, or nothing.
-std::optional<TServiceRequest> ReadRequest(int fd) {
-    QByteArray received;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadMs);
-    char chunk[16384];
+// What has come on the connection within `msLeft`: 0 or less once the caller stopped or was slow.
+qint64 Receive(int fd, char* buffer, qint64 size, int msLeft) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msLeft);
     for (;;) {
-        bool bad = false;
-        std::optional<TServiceRequest> request = DecodeRequest(received, bad);
-        if (request || bad) return request;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return std::nullopt;
         pollfd one{fd, POLLIN, 0};
-        const int ready = ::poll(&one, 1, int(left.count()));
+        const int ready = ::poll(&one, 1, int(std::max<long long>(left.count(), 0)));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return std::nullopt;
-        const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+        if (ready <= 0) return -1;
+        const ssize_t n = ::recv(fd, buffer, size_t(size), 0);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return std::nullopt;
-        received.append(chunk, n);
+        return n;
     }
 }
 
@@ -129,7 +122,8 @@ class TLinuxHost final : public TServeHost {
 
 int Serve(int fd, const TServeSettings& settings) {
     const TCaller caller = CallerOf(fd);
-    const std::optional<TServiceRequest> request = ReadRequest(fd);
+    const std::optional<TServiceRequest> request = ReadWholeRequest(
+        [fd](char* buffer, qint64 size, int msLeft) { return Receive(fd, buffer, size, msLeft); });
     TLinuxHost host(caller);
     return ServeRequest(request, TServeCaller{caller.account, QString::number(caller.uid)},
                         settings, host);

@@ -47,7 +47,6 @@
 
 namespace {
 
-constexpr int kReadMs = 10'000;
 constexpr int kWriteMs = 10'000;
 const wchar_t kServiceName[] = L"volmera-append";
 const wchar_t kDisplayName[] = L"Volmera results service";
@@ -189,24 +188,6 @@ long long Transfer(HANDLE pipe, HANDLE event, bool read, char* data, DWORD size,
     return moved;
 }
 
-// The whole request within the read time, or nothing.
-std::optional<TServiceRequest> ReadRequest(HANDLE pipe, HANDLE event) {
-    QByteArray received;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReadMs);
-    char chunk[16384];
-    for (;;) {
-        bool bad = false;
-        std::optional<TServiceRequest> request = DecodeRequest(received, bad);
-        if (request || bad) return request;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            until - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return std::nullopt;
-        const long long n = Transfer(pipe, event, true, chunk, sizeof chunk, int(left.count()));
-        if (n <= 0) return std::nullopt;
-        received.append(chunk, qsizetype(n));
-    }
-}
-
 class TWindowsHost final : public TServeHost {
   public:
     explicit TWindowsHost(const TCaller& caller) : caller_(caller) {}
@@ -228,7 +209,10 @@ void Serve(HANDLE pipe, const TWindowsSettings* settings) {
     const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (event != nullptr) {
         TCaller caller = ProcessCaller(pipe);
-        const std::optional<TServiceRequest> request = ReadRequest(pipe, event);
+        const std::optional<TServiceRequest> request = ReadWholeRequest(
+            [pipe, event](char* buffer, qint64 size, int msLeft) {
+                return qint64(Transfer(pipe, event, true, buffer, DWORD(size), msLeft));
+            });
         if (request) {
             TCaller told = caller;
             if (PipeCaller(pipe, told)) caller = told;
