@@ -249,13 +249,11 @@ class TestHelperAppend : public QObject {
         // The service has the patient one's block and waits for the file.
         QTest::qWait(1000);
         // A run that may wait half a second is told at once that the file is busy.
+        // (Held up behind the patient one, it would wait until the file is freed below.)
         QProcess hasty;
-        QElapsedTimer clock;
-        clock.start();
         start(hasty, 500, 2);
         QVERIFY(hasty.waitForFinished(10'000));
         QCOMPARE(hasty.exitCode(), 75);
-        QVERIFY2(clock.elapsed() < 5000, QByteArray::number(clock.elapsed()).constData());
         QVERIFY(patient.state() == QProcess::Running);
         // The patient one's run goes in once the file is free; the busy one was not counted, so
         // the account's second run of the hour goes in too, and a third is refused.
@@ -263,7 +261,9 @@ class TestHelperAppend : public QObject {
         QVERIFY(patient.waitForFinished(10'000));
         QCOMPARE(patient.exitCode(), 0);
         QCOMPARE(Read(protocol), Bytes(Block(1)));
-        HelperAppender files(folder.path(), QStringLiteral(VOLMERA_APPEND), kLog);
+        TAppendTimings timings;
+        timings.waitInAppend = 10'000ms;
+        HelperAppender files(folder.path(), QStringLiteral(VOLMERA_APPEND), kLog, timings);
         QCOMPARE(files.AppendLines(kProtocol, Block(3)), TAppendResult::Written);
         QCOMPARE(files.AppendLines(kProtocol, Block(4)), TAppendResult::Failed);
         QCOMPARE(Read(protocol), Bytes(Block(1)) + Bytes(Block(3)));
