@@ -41,6 +41,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "helper/serve.h"
 #include "platform/append_service.h"
@@ -394,6 +395,8 @@ bool WaitFor(SC_HANDLE service, DWORD state) {
     return false;
 }
 
+bool StopService(SC_HANDLE service);
+
 int Install(const QString& account) {
     wchar_t path[MAX_PATH * 2];
     const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
@@ -433,11 +436,8 @@ int Install(const QString& account) {
     failure.cActions = 3;
     failure.lpsaActions = again;
     ChangeServiceConfig2W(service, SERVICE_CONFIG_FAILURE_ACTIONS, &failure);
-    SERVICE_STATUS status{};
-    if (QueryServiceStatus(service, &status) && status.dwCurrentState == SERVICE_RUNNING) {
-        ControlService(service, SERVICE_CONTROL_STOP, &status);
-        WaitFor(service, SERVICE_STOPPED);
-    }
+    // Running already: started again, to run as configured now.
+    StopService(service);
     // The database is locked for a while as the system starts its own services, and a first
     // start on a busy computer may outlast the time the system gives it: it is asked again.
     bool asked = false;
@@ -459,12 +459,25 @@ int Install(const QString& account) {
     return 0;
 }
 
-// Ends every other process of this very program file and waits for it: a start that the system
-// gave up waiting for may have left one behind, and its files may go only once none runs.
-void EndOtherCopies() {
-    wchar_t own[MAX_PATH * 2];
-    const DWORD length = GetModuleFileNameW(nullptr, own, MAX_PATH * 2);
-    if (length == 0 || length >= MAX_PATH * 2) return;
+// The service's program file, as the system starts it (without the quotes around it).
+QString ServiceProgram(SC_HANDLE service) {
+    DWORD size = 0;
+    QueryServiceConfigW(service, nullptr, 0, &size);
+    if (size == 0) return {};
+    std::vector<char> buffer(size);
+    auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
+    if (!QueryServiceConfigW(service, config, size, &size) || config->lpBinaryPathName == nullptr)
+        return {};
+    QString command = Q(config->lpBinaryPathName).trimmed();
+    if (command.startsWith(u'"')) command = command.mid(1).section(u'"', 0, 0);
+    return command;
+}
+
+// Ends every other process of the program file `program` and waits for it: a start that the
+// system gave up waiting for may have left one behind, and the file may be replaced or removed
+// only once none runs.
+void EndCopiesOf(const QString& program) {
+    if (program.isEmpty()) return;
     const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) return;
     PROCESSENTRY32W entry{};
@@ -479,7 +492,7 @@ void EndOtherCopies() {
         wchar_t image[MAX_PATH * 2];
         DWORD size = MAX_PATH * 2;
         if (QueryFullProcessImageNameW(process, 0, image, &size) &&
-            CompareStringOrdinal(image, -1, own, -1, TRUE) == CSTR_EQUAL &&
+            CompareStringOrdinal(image, -1, W(program), -1, TRUE) == CSTR_EQUAL &&
             TerminateProcess(process, 1))
             WaitForSingleObject(process, 10'000);
         CloseHandle(process);
@@ -487,15 +500,9 @@ void EndOtherCopies() {
     CloseHandle(snapshot);
 }
 
-int Uninstall() {
-    const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-    if (manager == nullptr) return Fail("cannot open the service control manager");
-    const SC_HANDLE service = OpenServiceW(manager, kServiceName, SERVICE_ALL_ACCESS);
-    if (service == nullptr) {
-        CloseServiceHandle(manager);
-        return 0;
-    }
-    // Its process, to be waited for: its program may be removed only once it has ended.
+// Stops the service and waits until its process, and any copy of its program, has ended; true
+// when it was stopped or was not running.
+bool StopService(SC_HANDLE service) {
     SERVICE_STATUS_PROCESS running{};
     DWORD size = 0;
     HANDLE process = nullptr;
@@ -504,13 +511,49 @@ int Uninstall() {
         running.dwProcessId != 0)
         process = OpenProcess(SYNCHRONIZE, FALSE, running.dwProcessId);
     SERVICE_STATUS status{};
-    if (ControlService(service, SERVICE_CONTROL_STOP, &status)) WaitFor(service, SERVICE_STOPPED);
+    bool stopped = true;
+    if (ControlService(service, SERVICE_CONTROL_STOP, &status))
+        stopped = WaitFor(service, SERVICE_STOPPED);
+    else if (GetLastError() != ERROR_SERVICE_NOT_ACTIVE)
+        stopped = false;
     if (process != nullptr) {
-        WaitForSingleObject(process, 30'000);
+        stopped = WaitForSingleObject(process, 30'000) == WAIT_OBJECT_0 && stopped;
         CloseHandle(process);
     }
+    EndCopiesOf(ServiceProgram(service));
+    return stopped;
+}
+
+// Stops the installed service, if there is one, so that its program can be replaced.
+int Stop() {
+    const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    if (manager == nullptr) return Fail("cannot open the service control manager");
+    const SC_HANDLE service = OpenServiceW(manager, kServiceName, SERVICE_ALL_ACCESS);
+    if (service == nullptr) {
+        const DWORD error = GetLastError();
+        CloseServiceHandle(manager);
+        SetLastError(error);
+        return error == ERROR_SERVICE_DOES_NOT_EXIST ? 0 : Fail("cannot open the service");
+    }
+    const bool stopped = StopService(service);
+    CloseServiceHandle(service);
+    CloseServiceHandle(manager);
+    return stopped ? 0 : Fail("cannot stop the service");
+}
+
+int Uninstall() {
+    const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
+    if (manager == nullptr) return Fail("cannot open the service control manager");
+    const SC_HANDLE service = OpenServiceW(manager, kServiceName, SERVICE_ALL_ACCESS);
+    if (service == nullptr) {
+        const DWORD error = GetLastError();
+        CloseServiceHandle(manager);
+        SetLastError(error);
+        return error == ERROR_SERVICE_DOES_NOT_EXIST ? 0 : Fail("cannot open the service");
+    }
+    // Its program may be removed only once its process has ended.
+    StopService(service);
     const bool removed = DeleteService(service) != 0;
-    EndOtherCopies();
     CloseServiceHandle(service);
     CloseServiceHandle(manager);
     return removed ? 0 : Fail("cannot remove the service");
@@ -549,7 +592,7 @@ int ServeFolder(const QString& folder) {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: volmera-appendd install [ACCOUNT] | uninstall | serve-folder FOLDER | "
+                 "usage: volmera-appendd install [ACCOUNT] | stop | uninstall | serve-folder FOLDER | "
                  "listen [--pipe NAME] [--folders FILE] [--state FOLDER] [--log FILE] "
                  "[--limit RUNS]\n");
     return 2;
@@ -574,6 +617,7 @@ int wmain(int argc, wchar_t* argv[]) {
     if (mode == u"install" && argc <= 3)
         return Install(argc == 3 ? Q(argv[2]) : Q(kVirtualAccount));
     if (mode == u"uninstall" && argc == 2) return Uninstall();
+    if (mode == u"stop" && argc == 2) return Stop();
     if (mode == u"serve-folder" && argc == 3) return ServeFolder(Q(argv[2]));
     if (mode != u"listen") return Usage();
     TWindowsSettings settings = DefaultSettings();

@@ -19,6 +19,7 @@ LangString FolderNotFull ${LANG_BELARUSIAN} "Укажыце поўны шлях 
 LangString FolderIsSystem ${LANG_BELARUSIAN} "Гэтая папка не можа быць працоўнай: усталяванне мяняе правы доступу да яе. Абярыце асобную папку, напрыклад C:\ProgramData\Volmera."
 LangString FolderNotMade ${LANG_BELARUSIAN} "Не ўдалося стварыць працоўную папку $Folder."
 LangString RightsFailed ${LANG_BELARUSIAN} "Праграмы ўсталяваны, але правы доступу да працоўнай папкі $Folder зададзены не ўсе. Што не атрымалася, запісана ў $INSTDIR\folder-rights.log."
+LangString ServiceFailed ${LANG_BELARUSIAN} "Праграмы ўсталяваны, але службу вынікаў Volmera не ўдалося ўсталяваць або запусціць, і вучні не змогуць запісаць вынікі ў $Folder. Што здарылася, запісана ў $INSTDIR\folder-rights.log."
 LangString NeedsWindows10 ${LANG_BELARUSIAN} "Volmera працуе ў 64-бітнай Windows 10 і навейшых."
 
 LangString UninstallTop ${LANG_BELARUSIAN} "Праграмы Volmera і іх ярлыкі будуць выдалены. Працоўная папка са спісамі класаў і вынікамі застанецца як ёсць."

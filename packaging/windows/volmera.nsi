@@ -2,8 +2,9 @@
 ;
 ; Built with makensis (NSIS 3) on Linux:
 ;   makensis -DSTAGE=<folder> -DVERSION=x.y.z -DSAMPLE=<sources>/sample -DOUT=<file> volmera.nsi
-;   STAGE   the folder holding volmera.exe, volmera-results.exe and every DLL and Qt plugin they
-;           load, laid out as they are to be installed;
+;   STAGE   the folder holding volmera.exe, volmera-results.exe, the results service
+;           volmera-appendd.exe and its messenger volmera-append.exe, and every DLL and Qt plugin
+;           they load, laid out as they are to be installed;
 ;   VERSION the programs' version, e.g. 0.1 or 0.1.2;
 ;   SAMPLE  the sample working folder: its class lists (*.kl), pictures (*.bmp) and README.txt;
 ;   OUT     the installer to write, volmera-setup-VERSION.exe.
@@ -17,9 +18,15 @@
 ;   /TEACHERS=<group>  a group given full control of the working folder beside Administrators;
 ;   /D=<folder>        the programs' folder (last on the line), by default Program Files\Volmera.
 ; The exit code is 0 when all went well, 2 when it stopped before installing (an unusable
-; working folder, Windows older than 10), and 3 when the programs are installed but the working
+; working folder, Windows older than 10), 3 when the programs are installed but the working
 ; folder's rights could not all be set (the reasons are in folder-rights.log in the programs'
-; folder).
+; folder), and 4 when the results service could not be installed or started (what it said is in
+; the same log).
+;
+; The results service (volmera-appendd.exe install) runs under its own virtual account,
+; NT SERVICE\volmera-append; pupils may only read the working folder, and their runs reach
+; "Protokol" and the results log through it. The working folder is added to its list,
+; %ProgramData%\Volmera Service\folders.txt, whose other lines stay as an administrator wrote them.
 
 !ifndef STAGE | VERSION | SAMPLE | OUT
   !error "volmera.nsi needs -DSTAGE=... -DVERSION=... -DSAMPLE=... -DOUT=..."
@@ -29,6 +36,12 @@
 !endif
 !if ! /FileExists "${STAGE}/volmera-results.exe"
   !error "${STAGE} holds no volmera-results.exe"
+!endif
+!if ! /FileExists "${STAGE}/volmera-appendd.exe"
+  !error "${STAGE} holds no volmera-appendd.exe"
+!endif
+!if ! /FileExists "${STAGE}/volmera-append.exe"
+  !error "${STAGE} holds no volmera-append.exe"
 !endif
 
 ; This folder, whether makensis moved into it (as it does unless given -NOCD) or not.
@@ -65,7 +78,9 @@ BrandingText "Volmera ${VERSION}"
 !define ADMINS "*S-1-5-32-544"
 !define SYSTEM "*S-1-5-18"
 !define USERS "*S-1-5-32-545"
-!define OWNER_RIGHTS "*S-1-3-4"
+; The results service's virtual account, NT SERVICE\volmera-append: its SID is made from the
+; service's name alone, the same on every computer, and known before the service is installed.
+!define SERVICE_ACCOUNT "*S-1-5-80-3527356294-1593422049-2700942466-4124490683-1113501997"
 
 ; The version as Windows keeps it, four numbers: 0.1 is 0.1.0.0.
 !searchparse /noerrors "${VERSION}.0.0.0" "" V1 "." V2 "." V3 "."
@@ -76,6 +91,8 @@ Var Folder
 Var Teachers
 Var RightsLog
 Var RightsFailed
+Var ServiceFailed
+Var ServiceData
 
 !define MUI_ICON "${HERE}/volmera.ico"
 !define MUI_UNICON "${HERE}/volmera.ico"
@@ -299,10 +316,10 @@ FunctionEnd
 !macroend
 
 ; The trust model: Administrators (and the teachers' group) may do anything; pupils' accounts
-; (Users) may list the folder, make new files in it and read and write the files, but neither
-; delete nor rename a file, nor change its rights, even as the owner of one they made; the class
-; lists and pictures they may only read. The program writes its results and lock files through
-; ordinary write handles, so NTFS cannot let it append to them without letting it rewrite them.
+; (Users) may only read the folder and its files; the results service's account may change the
+; files it writes (Protokol, the results logs and their lock files), and it alone writes them,
+; for whichever pupil asks, one whole run at a time. The class lists and pictures it may not
+; change either.
 Function SetFolderRights
   StrCpy $0 ""
   ${If} $Teachers != ""
@@ -310,9 +327,7 @@ Function SetFolderRights
   ${EndIf}
   !insertmacro Icacls `"$Folder" /reset`
   !insertmacro Icacls `"$Folder" /inheritance:r /grant:r ${ADMINS}:(OI)(CI)F ${SYSTEM}:(OI)(CI)F$0`
-  !insertmacro Icacls `"$Folder" /grant ${USERS}:(RD,REA,X,RA,RC,S,WD)`
-  !insertmacro Icacls `"$Folder" /grant ${USERS}:(OI)(IO)(RD,REA,RA,RC,S,WD,AD,WEA,WA)`
-  !insertmacro Icacls `"$Folder" /grant ${OWNER_RIGHTS}:(OI)(IO)(RD,REA,RA,RC,S)`
+  !insertmacro Icacls `"$Folder" /grant ${USERS}:(OI)(CI)RX ${SERVICE_ACCOUNT}:(OI)(CI)M`
   !insertmacro Icacls `"$Folder" /setowner ${ADMINS}`
   StrCpy $0 ""
   ${If} $Teachers != ""
@@ -332,6 +347,38 @@ Function SetFolderRights
   ${Next}
 FunctionEnd
 
+; The service's own folder: everyone reads its list of folders, which only Administrators change;
+; its counts and its log only it and Administrators reach.
+Function SetServiceRights
+  !insertmacro Icacls `"$ServiceData" /inheritance:r /grant:r ${ADMINS}:(OI)(CI)F ${SYSTEM}:(OI)(CI)F ${USERS}:(OI)(CI)RX`
+  !insertmacro Icacls `"$ServiceData\state" /inheritance:r /grant:r ${ADMINS}:(OI)(CI)F ${SYSTEM}:(OI)(CI)F ${SERVICE_ACCOUNT}:(OI)(CI)M`
+  !insertmacro Icacls `"$ServiceData\service.log" /inheritance:r /grant:r ${ADMINS}:F ${SYSTEM}:F ${SERVICE_ACCOUNT}:M`
+FunctionEnd
+
+; Runs the results service's program with the arguments on the stack, writing the line and what
+; it said to the log; a failure makes the exit code 4.
+Function Service
+  Exch $0
+  Push $1
+  Push $2
+  nsExec::ExecToStack '"$INSTDIR\volmera-appendd.exe" $0'
+  Pop $1
+  Pop $2
+  FileWriteUTF16LE $RightsLog "volmera-appendd $0$\r$\n$2"
+  FileWriteUTF16LE $RightsLog "-> $1$\r$\n$\r$\n"
+  ${If} $1 != 0
+    StrCpy $ServiceFailed 1
+    DetailPrint "volmera-appendd $0: $1"
+  ${EndIf}
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macro Service ARGS
+  Push `${ARGS}`
+  Call Service
+!macroend
+
 Function FillWorkingFolder
   ; The sample goes only where its names are free: a teacher's file stays as it is.
   SetOutPath $Folder
@@ -343,6 +390,18 @@ Function FillWorkingFolder
   FileOpen $RightsLog "$INSTDIR\folder-rights.log" w
   FileWriteUTF16LE /BOM $RightsLog ""
   StrCpy $RightsFailed 0
+  StrCpy $ServiceFailed 0
+  ; The folder among those the service serves, its own folder's rights, then the service, which
+  ; is started at once and at every boot.
+  StrCpy $ServiceData "$APPDATA\Volmera Service"
+  CreateDirectory "$ServiceData\state"
+  ${IfNot} ${FileExists} "$ServiceData\service.log"
+    FileOpen $0 "$ServiceData\service.log" w
+    FileClose $0
+  ${EndIf}
+  !insertmacro Service `serve-folder "$Folder"`
+  Call SetServiceRights
+  !insertmacro Service `install`
   Call SetFolderRights
   FileClose $RightsLog
 FunctionEnd
@@ -367,6 +426,12 @@ Section
     Quit
   ${EndIf}
 
+  ; An installed results service is stopped, its process ended, before its program is replaced;
+  ; the install below starts it again.
+  ${If} ${FileExists} "$INSTDIR\volmera-appendd.exe"
+    nsExec::ExecToLog '"$INSTDIR\volmera-appendd.exe" stop'
+    Pop $0
+  ${EndIf}
   SetOverwrite on
   !include "${STAGE_LIST}.install"
   SetOutPath $INSTDIR
@@ -403,10 +468,14 @@ Section
     MessageBox MB_ICONEXCLAMATION|MB_OK "$(RightsFailed)" /SD IDOK
     SetErrorLevel 3
   ${EndIf}
+  ${If} $ServiceFailed != 0
+    MessageBox MB_ICONEXCLAMATION|MB_OK "$(ServiceFailed)" /SD IDOK
+    SetErrorLevel 4
+  ${EndIf}
 SectionEnd
 
-; ---- Uninstalling: the programs, their shortcuts and registry entries; the working folder
-; stays as it is ----
+; ---- Uninstalling: the results service, the programs, their shortcuts and registry entries;
+; the working folder and the service's list of folders stay as they are ----
 
 Function un.onInit
   SetShellVarContext all
@@ -416,6 +485,9 @@ FunctionEnd
 Section Uninstall
   SetShellVarContext all
   SetRegView 64
+  ; Stopped and removed before its program goes.
+  nsExec::ExecToLog '"$INSTDIR\volmera-appendd.exe" uninstall'
+  Pop $0
   Delete "$SMPROGRAMS\$(TestShortcut).lnk"
   Delete "$SMPROGRAMS\$(JournalShortcut).lnk"
   !include "${STAGE_LIST}.uninstall"
