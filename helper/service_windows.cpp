@@ -210,8 +210,8 @@ void Serve(HANDLE pipe, const TWindowsSettings* settings) {
     const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (event != nullptr) {
         TCaller caller = ProcessCaller(pipe);
-        const std::optional<TServiceRequest> request = ReadWholeRequest(
-            [pipe, event](char* buffer, qint64 size, int msLeft) {
+        const std::optional<TServiceRequest> request =
+            ReadWholeRequest([pipe, event](char* buffer, qint64 size, int msLeft) {
                 return qint64(Transfer(pipe, event, true, buffer, DWORD(size), msLeft));
             });
         if (request) {
@@ -270,10 +270,7 @@ bool Listen(const TWindowsSettings& settings) {
         return false;
     }
     const QString name = QStringLiteral("\\\\.\\pipe\\") + settings.pipe;
-    const HANDLE connected = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    bool first = true;
-    bool ok = true;
-    for (;;) {
+    const auto make = [&](bool first) {
         const HANDLE pipe = CreateNamedPipeW(
             W(name),
             PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
@@ -287,20 +284,26 @@ bool Listen(const TWindowsSettings& settings) {
                            .arg(first && (error == ERROR_ACCESS_DENIED || error == ERROR_PIPE_BUSY)
                                     ? QStringLiteral(": another process holds its name")
                                     : QString()));
-            if (first) {
-                ok = false;
-                break;
-            }
-            // Out of some resource for a moment: the next try, unless it is to stop.
-            if (WaitForSingleObject(gStop.load(), 1000) == WAIT_OBJECT_0) break;
-            continue;
         }
-        if (first) {
-            first = false;
-            if (settings.console) {
-                std::fprintf(stderr, "volmera-appendd: listening at %s\n",
-                             name.toUtf8().constData());
-                std::fflush(stderr);
+        return pipe;
+    };
+    HANDLE pipe = make(true);
+    if (pipe == INVALID_HANDLE_VALUE) {
+        LocalFree(attributes.lpSecurityDescriptor);
+        return false;
+    }
+    if (settings.console) {
+        std::fprintf(stderr, "volmera-appendd: listening at %s\n", name.toUtf8().constData());
+        std::fflush(stderr);
+    }
+    const HANDLE connected = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    for (;;) {
+        if (pipe == INVALID_HANDLE_VALUE) {
+            pipe = make(false);
+            // Out of some resource for a moment: the next try, unless it is to stop.
+            if (pipe == INVALID_HANDLE_VALUE) {
+                if (WaitForSingleObject(gStop.load(), 1000) == WAIT_OBJECT_0) break;
+                continue;
             }
         }
         OVERLAPPED step{};
@@ -315,7 +318,6 @@ bool Listen(const TWindowsSettings& settings) {
                 const HANDLE both[2] = {connected, gStop.load()};
                 if (WaitForMultipleObjects(2, both, FALSE, INFINITE) != WAIT_OBJECT_0) {
                     CancelIo(pipe);
-                    CloseHandle(pipe);
                     break;
                 }
                 DWORD unused = 0;
@@ -324,14 +326,20 @@ bool Listen(const TWindowsSettings& settings) {
         }
         if (!client) {
             CloseHandle(pipe);
+            pipe = INVALID_HANDLE_VALUE;
             continue;
         }
+        // The next instance listens before this caller is handed on: a caller that came in
+        // between would find no pipe of that name and go away.
+        const HANDLE next = make(false);
         // A thread of its own: whatever this caller does, the next is taken at once.
         std::thread(Serve, pipe, &settings).detach();
+        pipe = next;
     }
+    if (pipe != INVALID_HANDLE_VALUE) CloseHandle(pipe);
     CloseHandle(connected);
     LocalFree(attributes.lpSecurityDescriptor);
-    return ok;
+    return true;
 }
 
 // ---- As a service ----
@@ -591,10 +599,11 @@ int ServeFolder(const QString& folder) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: volmera-appendd install [ACCOUNT] | stop | uninstall | serve-folder FOLDER | "
-                 "listen [--pipe NAME] [--folders FILE] [--state FOLDER] [--log FILE] "
-                 "[--limit RUNS]\n");
+    std::fprintf(
+        stderr,
+        "usage: volmera-appendd install [ACCOUNT] | stop | uninstall | serve-folder FOLDER | "
+        "listen [--pipe NAME] [--folders FILE] [--state FOLDER] [--log FILE] "
+        "[--limit RUNS]\n");
     return 2;
 }
 

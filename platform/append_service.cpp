@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include "platform/cp1251.h"
 
@@ -49,6 +48,37 @@ bool StartsWithByteOrderMark(QByteArrayView line) {
 bool HasHighByte(QByteArrayView bytes) {
     for (const char c : bytes) {
         if (static_cast<unsigned char>(c) > 0x7F) return true;
+    }
+    return false;
+}
+
+// The tail of a results-log line from `at` on, as the program writes it after the pupil's name:
+// "Y-M-D h:m; бал:P з 66; час:S з 600; адзнака:N". Matched by hand, not by a regular
+// expression, which the service's threads could not share safely.
+bool IsResultsLogTail(QStringView line, qsizetype at) {
+    const auto digits = [&](int least, int most) {
+        int n = 0;
+        while (n < most && at < line.size() && line[at].isDigit() && line[at].unicode() < 128) {
+            ++at;
+            ++n;
+        }
+        return n >= least && !(at < line.size() && line[at].isDigit());
+    };
+    const auto text = [&](QStringView literal) {
+        if (!line.sliced(at).startsWith(literal)) return false;
+        at += literal.size();
+        return true;
+    };
+    return digits(4, 4) && text(u"-") && digits(1, 2) && text(u"-") && digits(1, 2) && text(u" ") &&
+           digits(1, 2) && text(u":") && digits(1, 2) && text(u"; бал:") && digits(1, 2) &&
+           text(u" з 66; час:") && digits(1, 3) && text(u" з 600; адзнака:") && digits(1, 2) &&
+           at == line.size();
+}
+
+bool IsResultsLogLine(QStringView line) {
+    // A name of at least one character, then a blank and the tail; the name may hold blanks.
+    for (qsizetype blank = 1; blank < line.size(); ++blank) {
+        if (line[blank] == u' ' && IsResultsLogTail(line, blank + 1)) return true;
     }
     return false;
 }
@@ -175,10 +205,7 @@ QString BlockFault(const QByteArray& block, bool protocol) {
             return u"not a Protokol block"_s;
         return {};
     }
-    static const QRegularExpression shape(
-        u"^.+ \\d{4}-\\d{1,2}-\\d{1,2} \\d{1,2}:\\d{1,2}; бал:\\d{1,2} з 66; час:\\d{1,3} з 600; "
-        u"адзнака:\\d{1,2}$"_s);
-    if (lines.size() != 1 || !shape.match(DecodeCp1251(lines.first())).hasMatch())
+    if (lines.size() != 1 || !IsResultsLogLine(DecodeCp1251(lines.first())))
         return u"not a results-log line"_s;
     return {};
 }
