@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <algorithm>
 #else
 #include <poll.h>
 #include <sys/socket.h>
@@ -29,13 +31,21 @@ bool AskService(const std::string& name, const std::string& request, int timeout
                 std::string& answer) {
     const std::wstring pipe = L"\\\\.\\pipe\\" + Wide(name);
     HANDLE channel = INVALID_HANDLE_VALUE;
-    // Every instance of the pipe may be busy for a moment.
-    for (int tries = 0; tries < 2 && channel == INVALID_HANDLE_VALUE; ++tries) {
+    // Every instance of the pipe may be busy for a moment, or none there while the service
+    // starts again: asked again for a few seconds.
+    const ULONGLONG until = GetTickCount64() + ULONGLONG(std::min(timeoutMs, 3000));
+    while (channel == INVALID_HANDLE_VALUE) {
         channel = CreateFileW(pipe.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                               0, nullptr);
-        if (channel == INVALID_HANDLE_VALUE &&
-            (GetLastError() != ERROR_PIPE_BUSY || !WaitNamedPipeW(pipe.c_str(), DWORD(timeoutMs))))
+        if (channel != INVALID_HANDLE_VALUE) break;
+        const DWORD error = GetLastError();
+        const ULONGLONG now = GetTickCount64();
+        if (now >= until || (error != ERROR_PIPE_BUSY && error != ERROR_FILE_NOT_FOUND))
             return false;
+        if (error == ERROR_PIPE_BUSY)
+            WaitNamedPipeW(pipe.c_str(), DWORD(until - now));
+        else
+            Sleep(50);
     }
     DWORD mode = PIPE_READMODE_BYTE;
     SetNamedPipeHandleState(channel, &mode, nullptr, nullptr);
