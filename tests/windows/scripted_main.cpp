@@ -14,11 +14,15 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QTimer>
+#include <cstdio>
+#include <memory>
 #include <random>
 
 #include "app/program_end.h"
 #include "app/screen_flow.h"
 #include "engine/fakes.h"
+#include "platform/helper_append.h"
+#include "platform/host_name.h"
 #include "platform/number_text.h"
 #include "screens/Test_u.h"
 #include "screens/Title_u.h"
@@ -124,6 +128,11 @@ void WatchState(TScreenFlow& flow, const QString& path) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // --host-name: the computer's network name as the program and the results service take it.
+    if (argc == 2 && qstrcmp(argv[1], "--host-name") == 0) {
+        std::fputs(SystemHostInfo().NetworkName().toUtf8().constData(), stdout);
+        return 0;
+    }
     TScriptedApp app(argc, argv);
     QApplication::setApplicationName(u"Volmera"_s);
     InstallFontSubstitutes();
@@ -132,8 +141,25 @@ int main(int argc, char* argv[]) {
     TScriptedDraws draws(qEnvironmentVariableIntValue("VOLMERA_SCRIPT_SEED"));
     FixedClock clock;
     FixedHost host;
-    FileAppender files(workDir);
-    files.FinishUnfinished();
+    if (qEnvironmentVariableIsSet("VOLMERA_SCRIPT_HOST"))
+        host.name = qEnvironmentVariable("VOLMERA_SCRIPT_HOST");
+    // VOLMERA_SCRIPT_SERVICE=1: the results go in through the results service, by the messenger
+    // beside the program, as an installed program's do in a served folder.
+    std::unique_ptr<TextAppender> appender;
+    if (qEnvironmentVariableIntValue("VOLMERA_SCRIPT_SERVICE") == 1) {
+        const QString messenger =
+            HelperAppender::InstalledHelper(QCoreApplication::applicationDirPath());
+        if (messenger.isEmpty()) qFatal("no messenger beside the program");
+        auto through = std::make_unique<HelperAppender>(workDir, messenger,
+                                                        LogFileNameFor(host.NetworkName()));
+        through->FinishUnfinished();
+        appender = std::move(through);
+    } else {
+        auto direct = std::make_unique<FileAppender>(workDir);
+        direct->FinishUnfinished();
+        appender = std::move(direct);
+    }
+    TextAppender& files = *appender;
     const TPlatform platform{draws, clock, host, files};
     const TTaskBank bank = BuildTaskBank();
 

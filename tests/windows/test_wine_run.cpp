@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "platform/cp1251.h"
+#include "platform/host_name.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +40,6 @@ const QString kScriptedBuilt = QStringLiteral(WINDOWS_BUILD "/tests/windows/volm
 // The scripted program beside everything the staged programs load, as an installed program
 // is: Qt finds its plugins in the program's own folder. Made by the test case's start.
 QString scriptedExe;
-const QString kLogName = u"KLAS-3"_s;  // the scripted program's computer
 
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
@@ -63,6 +63,17 @@ QProcessEnvironment Environment(const QString& display, bool windows) {
         env.insert(u"FONTCONFIG_FILE"_s, QStringLiteral(WINE_PREFIX "/fonts.conf"));
     }
     return env;
+}
+
+// The results service's counts of appends, a line each, in the prefix's service folder.
+const QString kServiceState =
+    QStringLiteral(WINE_PREFIX "/drive_c/ProgramData/Volmera Service/state");
+
+qsizetype ServiceAppends() {
+    qsizetype lines = 0;
+    for (const QString& name : QDir(kServiceState).entryList(QDir::Files))
+        lines += ReadBytes(kServiceState + u'/' + name).count('\n');
+    return lines;
 }
 
 struct TToolResult {
@@ -167,10 +178,17 @@ class TClassroom {
         }
     }
 
+    // The program's results go in through the results service, as an installed program's do.
+    void ThroughService() { throughService_ = true; }
+    // The computer's name the program takes, and with it its results log's name.
+    void SetHost(const QString& name) { host_ = name; }
+
     void Launch() {
         QProcessEnvironment env = Environment(display_, windows_);
         env.insert(u"VOLMERA_SCRIPT_SEED"_s, QString::number(seed_));
         env.insert(u"VOLMERA_PROBE_STATE"_s, windows_ ? WindowsPath(StatePath()) : StatePath());
+        if (throughService_) env.insert(u"VOLMERA_SCRIPT_SERVICE"_s, u"1"_s);
+        env.insert(u"VOLMERA_SCRIPT_HOST"_s, host_);
         program_.setProcessEnvironment(env);
         program_.setWorkingDirectory(Work());
         program_.setProcessChannelMode(QProcess::MergedChannels);
@@ -315,7 +333,8 @@ class TClassroom {
         clock.start();
         while (Protocol().count(QByteArray(42, '-') + "\r\n") < blocks ||
                !Protocol().endsWith(" \r\n")) {
-            QVERIFY2(clock.elapsed() < kStepMs, "no block comes to Protokol");
+            QVERIFY2(clock.elapsed() < kStepMs,
+                     qPrintable(u"no block comes to Protokol: "_s + Output()));
             QThread::msleep(50);
         }
     }
@@ -324,7 +343,7 @@ class TClassroom {
         const QString work = dir_.filePath(u"work"_s);
         return name.isEmpty() ? work : work + u'/' + name;
     }
-    QByteArray Log() const { return ReadBytes(Work(kLogName)); }
+    QByteArray Log() const { return ReadBytes(Work(LogFileNameFor(host_))); }
     QByteArray Protocol() const { return ReadBytes(Work(u"Protokol"_s)); }
     QProcess& Program() { return program_; }
     QString Output() const {
@@ -338,6 +357,8 @@ class TClassroom {
     bool windows_;
     int seed_;
     QTemporaryDir dir_;
+    bool throughService_ = false;
+    QString host_ = u"KLAS-3"_s;
     QProcess program_;
 };
 
@@ -361,6 +382,36 @@ class TestWineRun : public QObject {
         const QString wineserver = QFileInfo(QStringLiteral(WINE64)).path() + u"/wineserver"_s;
         RunTool(server_.Display(), wineserver, {u"-k"_s}, true);
         RunTool(server_.Display(), wineserver, {u"-w"_s}, true, {}, kStartMs);
+        // Wine ends its session, and the services in it, whenever its last program has ended, and
+        // may end a service while starting the next session: a command prompt waiting for a line
+        // holds the session, as a Windows computer's session lasts, until the test ends.
+        session_.setProcessEnvironment(Environment(server_.Display(), true));
+        session_.setStandardOutputFile(QProcess::nullDevice());
+        session_.start(QStringLiteral(WINE64), {u"cmd.exe"_s});
+        QVERIFY(session_.waitForStarted(kToolMs));
+        // The results service, installed and started as the installer does it; its counts from
+        // earlier runs of this test cleared, so that no hour's limit is reached.
+        QDir(kServiceState).removeRecursively();
+        const TToolResult install =
+            RunTool(server_.Display(), QStringLiteral(WINE64),
+                    {WindowsPath(Service()), u"install"_s}, true, {}, kStartMs);
+        QVERIFY2(install.ok,
+                 qPrintable(u"the results service was not installed: "_s + install.output));
+        // The service names a computer's results log after the computer, as the program does.
+        const TToolResult name = RunTool(server_.Display(), QStringLiteral(WINE64),
+                                         {scriptedExe, u"--host-name"_s}, true, {}, kStartMs);
+        QVERIFY2(name.ok && !name.output.isEmpty(), qPrintable(name.output));
+        windowsHost_ = name.output;
+    }
+
+    void cleanupTestCase() {
+        const TToolResult removed =
+            RunTool(server_.Display(), QStringLiteral(WINE64),
+                    {WindowsPath(Service()), u"uninstall"_s}, true, {}, kStartMs);
+        session_.closeWriteChannel();
+        if (!session_.waitForFinished(kToolMs)) session_.kill();
+        QVERIFY2(removed.ok,
+                 qPrintable(u"the results service was not removed: "_s + removed.output));
     }
 
     void a_run_writes_the_same_bytes_on_windows_data() {
@@ -382,10 +433,23 @@ class TestWineRun : public QObject {
         for (const bool windows : {false, true}) {
             TClassroom room(server_.Display(), windows, seed);
             CHECKED(room.Prepare());
+            room.SetHost(windowsHost_);
+            // Under Windows the run goes in through the results service, which serves the
+            // classroom's folder.
+            const qsizetype appends = ServiceAppends();
+            if (windows) {
+                room.ThroughService();
+                const TToolResult served = RunTool(
+                    server_.Display(), QStringLiteral(WINE64),
+                    {WindowsPath(Service()), u"serve-folder"_s, WindowsPath(room.Work())}, true);
+                QVERIFY2(served.ok, qPrintable(served.output));
+            }
             CHECKED(room.Launch());
             CHECKED(room.Register(pupilDowns, fileDowns));
             CHECKED(room.AnswerUntilResults([rightEvery](int n) { return n % rightEvery == 0; }));
             CHECKED(room.LeaveResults(1));
+            // The results log's line and the Protokol block, each counted by the service.
+            if (windows) QCOMPARE(ServiceAppends(), appends + 2);
             log[windows] = room.Log();
             protocol[windows] = room.Protocol();
             room.Stop();
@@ -500,7 +564,11 @@ class TestWineRun : public QObject {
     }
 
   private:
+    QString Service() const { return app_.filePath(u"volmera-appendd.exe"_s); }
+
     QTemporaryDir app_;
+    QProcess session_;
+    QString windowsHost_;
     TXServer server_;
     QTemporaryDir exports_;
     QString exportFolder_;
