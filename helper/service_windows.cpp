@@ -532,8 +532,9 @@ bool StopService(SC_HANDLE service) {
     return stopped;
 }
 
-// Stops the installed service, if there is one, so that its program can be replaced.
-int Stop() {
+// Does `act` with the installed service and returns what it returns; 0 when none is installed.
+template <typename TAct>
+int WithInstalledService(TAct act) {
     const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
     if (manager == nullptr) return Fail("cannot open the service control manager");
     const SC_HANDLE service = OpenServiceW(manager, kServiceName, SERVICE_ALL_ACCESS);
@@ -543,28 +544,25 @@ int Stop() {
         SetLastError(error);
         return error == ERROR_SERVICE_DOES_NOT_EXIST ? 0 : Fail("cannot open the service");
     }
-    const bool stopped = StopService(service);
+    const int code = act(service);
     CloseServiceHandle(service);
     CloseServiceHandle(manager);
-    return stopped ? 0 : Fail("cannot stop the service");
+    return code;
+}
+
+// Stops the installed service, if there is one, so that its program can be replaced.
+int Stop() {
+    return WithInstalledService([](SC_HANDLE service) {
+        return StopService(service) ? 0 : Fail("cannot stop the service");
+    });
 }
 
 int Uninstall() {
-    const SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
-    if (manager == nullptr) return Fail("cannot open the service control manager");
-    const SC_HANDLE service = OpenServiceW(manager, kServiceName, SERVICE_ALL_ACCESS);
-    if (service == nullptr) {
-        const DWORD error = GetLastError();
-        CloseServiceHandle(manager);
-        SetLastError(error);
-        return error == ERROR_SERVICE_DOES_NOT_EXIST ? 0 : Fail("cannot open the service");
-    }
-    // Its program may be removed only once its process has ended.
-    StopService(service);
-    const bool removed = DeleteService(service) != 0;
-    CloseServiceHandle(service);
-    CloseServiceHandle(manager);
-    return removed ? 0 : Fail("cannot remove the service");
+    return WithInstalledService([](SC_HANDLE service) {
+        // Its program may be removed only once its process has ended.
+        StopService(service);
+        return DeleteService(service) != 0 ? 0 : Fail("cannot remove the service");
+    });
 }
 
 // Adds a folder to the served folders, in UTF-8, unless the list names it already.
